@@ -1,0 +1,32 @@
+#include "app/identity.h"
+
+namespace zd {
+
+std::string versionText(int versionNumber) {
+    std::string text = std::to_string(versionNumber);
+    if (text.size() >= 1) {
+        text.insert(1, ".");
+    }
+    if (text.size() >= 3) {
+        text.insert(3, ".");
+    }
+    if (!text.empty() && text.back() == '0') {
+        text.resize(3);
+    }
+    return text;
+}
+
+std::string titleText() {
+    return std::string(kProductTitle) + " " + versionText(kVersionNumber);
+}
+
+std::vector<std::string> bannerLines() {
+    std::string copyright = kCopyright;
+    const std::string sign = "\u00a9";
+    if (auto at = copyright.find(sign); at != std::string::npos) {
+        copyright.replace(at, sign.size(), "(c)");
+    }
+    return {titleText(), copyright, kWebAddress, " "};
+}
+
+} // namespace zd

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zd {
+
+// Decides from the arguments (program name not included) what the process
+// does. Returns the exit status of a console action, or nothing when the
+// desktop is to start.
+std::optional<int> selectMode(const std::vector<std::string>& arguments);
+
+} // namespace zd

@@ -1,0 +1,63 @@
+#include "app/start.h"
+
+#include "app/identity.h"
+#include "app/select_mode.h"
+#include "app/usage.h"
+#include "cli/exit_status.h"
+#include "platform/console_channel.h"
+#include "platform/instance_lock.h"
+#include "platform/program_path.h"
+#include "settings/image_format.h"
+#include "strings/string_table.h"
+
+#include <FreeImage.h>
+
+#include <string>
+#include <vector>
+
+namespace zd {
+
+namespace {
+
+int refuseSecondInstance() {
+    ConsoleChannel console;
+    console.open();
+    console.setTitle(titleText());
+    console.printLine("Error: Another instance of " + titleText() + " is already running");
+    console.close();
+    return kExitRefused;
+}
+
+int runDesktop() {
+    // The desktop window comes later; until then a start without a console
+    // action shows the usage text.
+    BuildFormatTables();
+    BuildStringTable();
+    ConsoleChannel console;
+    for (const std::string& line : usageLines(programBaseName())) {
+        console.printLine(line);
+    }
+    return kExitSuccess;
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    FreeImage_Initialise(FALSE);
+    InstanceLock lock;
+    int status = kExitSuccess;
+    if (!lock.acquire(titleText())) {
+        // A second desktop start ends quietly; a console call says why it
+        // did nothing.
+        status = arguments.empty() ? kExitSuccess : refuseSecondInstance();
+    } else if (auto consoleStatus = selectMode(arguments)) {
+        status = *consoleStatus;
+    } else {
+        status = runDesktop();
+    }
+    FreeImage_DeInitialise();
+    return status;
+}
+
+} // namespace zd

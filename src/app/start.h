@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zd {
+
+// The whole life of the process; returns its exit status.
+int runProgram(int argc, char** argv);
+
+} // namespace zd

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zd {
+
+// The usage text of "-h", with the program name filled in.
+std::vector<std::string> usageLines(const std::string& programName);
+
+} // namespace zd

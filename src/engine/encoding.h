@@ -1,0 +1,45 @@
+#pragma once
+
+// The last two concerns of every output image: the bits per pixel it is
+// written with and the encoder options of its format, both in FreeImage
+// terms; and the save itself.
+
+#include "engine/bitmap.h"
+#include "engine/run_state.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zd {
+
+// The FreeImage save flags of `conversionType` from the Output settings of
+// the global `settings`. Computed once per run. Codes outside a setting's
+// list add nothing; any type without encoder options gives 0.
+int32_t SaveFlagsFor(std::string_view conversionType);
+
+// The first depth of the type's bit-depth list that is at least
+// `loadedDepth`, else the largest; 0 for a type without a list.
+int32_t AutomaticDepth(std::string_view conversionType, int loadedDepth);
+
+// The depth the current image will be written with: the automatic depth of
+// the frame's decoded depth when the run chose automatic, else the run's
+// fixed target depth. Callers keep it in FileJob::outputDepth.
+int32_t ChooseOutputDepth(const RunState& run, int loadedDepth);
+
+// Brings `image` to `targetDepth` bits per pixel in the way that suits
+// `conversionType`. An image already at that depth comes back unchanged; a
+// conversion the library cannot make, or a depth without a conversion (0
+// included), gives null. A null image passes through.
+Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int targetDepth);
+
+// The encoded file contents, or nothing when the image is null or the
+// encoder refuses it (unknown format, unsupported depth, ...).
+std::optional<std::string> EncodeToMemory(const Bitmap& image, int formatId, int flags);
+
+// Encodes, then writes the bytes to `path` through a temporary file, so a
+// failed encode or write never touches a file already standing there.
+bool SaveBitmap(const Bitmap& image, int formatId, const std::string& path, int flags);
+
+} // namespace zd

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zd {
+
+// Writes `bytes` to a temporary file in the same folder and renames it over
+// `path`, so that a failed or interrupted write never leaves a truncated file
+// where a good one stood. Returns false (and leaves no temporary file) on any
+// failure.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// A temporary name in the folder of `path` for writers that need a path of
+// their own; the caller renames it with CommitTemporary or removes it.
+std::string TemporaryPathFor(const std::string& path);
+bool CommitTemporary(const std::string& temporary, const std::string& path);
+
+} // namespace zd

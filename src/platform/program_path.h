@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace zd {
+
+// The folder of the running program file, with a trailing "/".
+std::string programFolder();
+// The program file's own name without folder and extension ("ziridudadu").
+std::string programBaseName();
+
+} // namespace zd

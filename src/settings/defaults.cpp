@@ -1,0 +1,77 @@
+#include "settings/defaults.h"
+
+#include "platform/local_time.h"
+#include "settings/image_format.h"
+#include "settings/interface_settings.h"
+#include "settings/settings_table.h"
+
+namespace zd {
+
+namespace {
+int desktopWidth = 0;
+int desktopHeight = 0;
+
+int centred(int desktop, int window) {
+    return desktop > window ? (desktop - window) / 2 : 100;
+}
+
+void assignNumber(const SettingField& field, double value) {
+    std::visit(
+        [value](auto* target) {
+            using T = std::remove_pointer_t<decltype(target)>;
+            if constexpr (!std::is_same_v<T, std::string>) {
+                *target = static_cast<T>(value);
+            }
+        },
+        field);
+}
+} // namespace
+
+void SetDesktopSize(int width, int height) {
+    desktopWidth = width;
+    desktopHeight = height;
+}
+
+void ApplyDefault(const SettingDescriptor& setting, bool consoleMode) {
+    if (auto* text = std::get_if<std::string*>(&setting.field)) {
+        switch (setting.rule) {
+        case DefaultRule::FirstInputFormat:
+            **text = std::string(ProductInputFormats().front());
+            break;
+        case DefaultRule::FirstOutputFormat:
+            **text = std::string(ProductOutputFormats().front());
+            break;
+        default:
+            **text = setting.text ? setting.text : "";
+        }
+        return;
+    }
+    double value = setting.number;
+    switch (setting.rule) {
+    case DefaultRule::Now:
+        value = static_cast<double>(static_cast<int32_t>(localNowSeconds()));
+        break;
+    case DefaultRule::CentredX:
+        value = centred(desktopWidth, interfaceSettings.width);
+        break;
+    case DefaultRule::CentredY:
+        value = centred(desktopHeight, interfaceSettings.height);
+        break;
+    case DefaultRule::KeepAspectRatio:
+        value = consoleMode ? 0 : 1;
+        break;
+    default:
+        break;
+    }
+    assignNumber(setting.field, value);
+}
+
+void SetDefaults(bool consoleMode) {
+    // The table lists width and height before X and Y, so centring sees the
+    // default size.
+    for (const SettingDescriptor& setting : SettingsTable()) {
+        ApplyDefault(setting, consoleMode);
+    }
+}
+
+} // namespace zd

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zd {
+
+// The preferences that are not about conversion; they live in the same
+// settings file.
+struct InterfaceSettings {
+    std::string settingsFilePath; // not stored in the file
+    std::string language;
+    int32_t updateRange = 0; // 0 day, 1 week, 2 month, 3 three months, 4 six months, 5 never
+    int32_t updateDate = 0;  // seconds since 1970, local wall-clock time
+    int8_t saveWindowPosition = 0;
+    int8_t isMaximized = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string uiTheme;
+    int32_t uiSize = 0;           // 0 16 px, 1 24, 2 32, 3 48, 4 64
+    std::string recentOutFolders; // TAB-separated, most recent first
+    std::string recentFiles;
+    int8_t cleanRecentFiles = 0;
+};
+
+extern InterfaceSettings interfaceSettings;
+
+} // namespace zd

@@ -1,0 +1,205 @@
+#include "settings/settings_file.h"
+
+#include "platform/text.h"
+#include "settings/conversion_settings.h"
+#include "settings/defaults.h"
+#include "settings/image_format.h"
+#include "settings/interface_settings.h"
+#include "settings/profile_file.h"
+#include "settings/settings_table.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <pwd.h>
+#include <span>
+#include <unistd.h>
+
+namespace zd {
+
+namespace {
+
+// The maker word and the short name of the product name the folders.
+constexpr const char* kMakerFolder = "Marvost";
+constexpr const char* kProductFolder = "ziridudadu";
+constexpr const char* kFileName = "config.ini";
+
+std::string configHome() {
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') {
+        return xdg;
+    }
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : "";
+    }
+    return std::string(home) + "/.config";
+}
+
+template <class Number> void assignNumber(const SettingField& field, Number value) {
+    std::visit(
+        [value](auto* target) {
+            using T = std::remove_pointer_t<decltype(target)>;
+            if constexpr (!std::is_same_v<T, std::string>) {
+                *target = static_cast<T>(value);
+            }
+        },
+        field);
+}
+
+// The value a key that the file lacks takes.
+void applyFallback(const SettingDescriptor& setting) {
+    switch (setting.rule) {
+    case DefaultRule::Version:
+        // A file without a version predates versioning: every migration applies.
+        assignNumber(setting.field, 0);
+        break;
+    case DefaultRule::CentredX:
+    case DefaultRule::CentredY:
+        // A file that exists but lacks the position is not centred.
+        assignNumber(setting.field, setting.number);
+        break;
+    default:
+        ApplyDefault(setting, false);
+    }
+}
+
+void readSetting(const SettingDescriptor& setting, const std::string& value) {
+    std::visit(
+        [&](auto* target) {
+            using T = std::remove_pointer_t<decltype(target)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                *target = setting.trimOnLoad ? std::string(trimBlanks(value)) : value;
+            } else if constexpr (std::is_same_v<T, float>) {
+                *target = ProfileFloat(value);
+            } else {
+                // An 8-bit field keeps the low eight bits of the number.
+                *target = static_cast<T>(ProfileInteger(value));
+            }
+        },
+        setting.field);
+}
+
+void readSettings(ProfileFile& file) {
+    std::string_view group;
+    for (const SettingDescriptor& setting : SettingsTable()) {
+        if (group != setting.group) {
+            group = setting.group;
+            file.selectGroup(group);
+        }
+        if (const std::string* value = file.find(setting.key)) {
+            readSetting(setting, *value);
+        } else {
+            applyFallback(setting);
+        }
+    }
+}
+
+// Older layouts kept the extension outside the mask (before 11) and had no
+// RGB8 and RGB16 RAW load codes (before 14).
+void migrate() {
+    std::string& mask = settings.advanced.filenameMask;
+    if (settings.cfg < 11 && mask.find("%ext%") == std::string::npos) {
+        mask += ".%ext%";
+    }
+    int32_t& rawLoadAs = settings.input.rawLoadAs;
+    if (settings.cfg < 14 && rawLoadAs != 0) {
+        rawLoadAs = static_cast<int32_t>(
+            std::min<int64_t>(int64_t{rawLoadAs} + 2, std::numeric_limits<int32_t>::max()));
+    }
+}
+
+void writeSetting(ProfileWriter& out, const SettingDescriptor& setting) {
+    if (setting.rule == DefaultRule::Version) {
+        // Whatever version was read, the file is now written in the current one.
+        out.integer(setting.key, static_cast<int32_t>(setting.number));
+        return;
+    }
+    std::visit(
+        [&](auto* field) {
+            using T = std::remove_pointer_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                out.text(setting.key, *field);
+            } else if constexpr (std::is_same_v<T, float>) {
+                out.number(setting.key, *field);
+            } else {
+                out.integer(setting.key, *field);
+            }
+        },
+        setting.field);
+}
+
+// One group: its settings that belong to no format in table order, then, for
+// each format the product offers in product order, that format's settings.
+void writeGroup(ProfileWriter& out, std::span<const SettingDescriptor> rows) {
+    std::string_view group = rows.front().group;
+    out.group(group);
+    if (group == "Window" && interfaceSettings.saveWindowPosition == 0) {
+        return;
+    }
+    for (const SettingDescriptor& row : rows) {
+        if (*row.format == '\0') {
+            writeSetting(out, row);
+        }
+    }
+    auto formats = group == "Input" ? ProductInputFormats() : ProductOutputFormats();
+    for (std::string_view format : formats) {
+        for (const SettingDescriptor& row : rows) {
+            if (format == row.format) {
+                writeSetting(out, row);
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::string SettingsFilePath() {
+    std::filesystem::path folder =
+        std::filesystem::path(configHome()).lexically_normal() / kMakerFolder / kProductFolder;
+    std::error_code ignored; // a folder that cannot be made shows when loading and saving
+    std::filesystem::create_directories(folder, ignored);
+    interfaceSettings.settingsFilePath = (folder / kFileName).string();
+    return interfaceSettings.settingsFilePath;
+}
+
+void LoadSettings() {
+    ProfileFile file;
+    if (file.load(interfaceSettings.settingsFilePath)) {
+        readSettings(file);
+    } else {
+        SetDefaults(false);
+    }
+    migrate();
+}
+
+bool SaveSettings() {
+    ProfileWriter out;
+    const std::vector<SettingDescriptor>& table = SettingsTable();
+    std::span<const SettingDescriptor> rest(table);
+    while (!rest.empty()) {
+        std::string_view group = rest.front().group;
+        auto end = std::find_if(rest.begin(), rest.end(),
+                                [&](const SettingDescriptor& row) { return group != row.group; });
+        size_t count = static_cast<size_t>(end - rest.begin());
+        writeGroup(out, rest.first(count));
+        rest = rest.subspan(count);
+    }
+    return out.save(interfaceSettings.settingsFilePath);
+}
+
+ResetOutcome ResetToDefaults() {
+    std::string theme = interfaceSettings.uiTheme;
+    int32_t iconSize = interfaceSettings.uiSize;
+    SetDefaults(false);
+    ResetOutcome outcome;
+    outcome.themeChanged = theme != interfaceSettings.uiTheme;
+    outcome.iconSizeChanged = iconSize != interfaceSettings.uiSize;
+    outcome.saved = SaveSettings();
+    return outcome;
+}
+
+} // namespace zd

@@ -1,0 +1,107 @@
+#include "app/identity.h"
+#include "support/run_program.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace zd {
+namespace {
+
+TEST(VersionText, InsertsDotsAndDropsTrailingZero) {
+    EXPECT_EQ(versionText(280), "2.8");
+    EXPECT_EQ(versionText(281), "2.8.1");
+    EXPECT_EQ(versionText(310), "3.1");
+    EXPECT_EQ(titleText(), "Marvost Frondel ZAV 2.8");
+}
+
+TEST(Banner, ReplacesCopyrightSign) {
+    auto lines = bannerLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Marvost Frondel ZAV 2.8");
+    EXPECT_EQ(lines[1], "Copyright (c) 2010-2026 Marvost");
+    EXPECT_EQ(lines[2], "http://www.marvost.example");
+    EXPECT_EQ(lines[3], " ");
+}
+
+const char* const kUsageText =
+    " \n"
+    "Usage: ziridudadu -i <filename> [options]\n"
+    " \n"
+    "  ziridudadu -i example.gif\n"
+    "  ziridudadu -i c:\\tmp\\example.gif\n"
+    "  ziridudadu -i c:\\tmp\\example.gif -o d:\\converted\n"
+    "  ziridudadu -i c:\\tmp\\filelist.txt\n"
+    "  ziridudadu -i c:\\tmp\\ -o d:\\converted --jpg-quality=95\n"
+    "  ziridudadu -i c:\\tmp\\ -o d:\\converted -c jpg --jpg-quality=95\n"
+    " \n"
+    "Options:\n"
+    " \n"
+    "  -h, -?, --help            Display this help and exit\n"
+    "  -i FILE, --input=FILE     Set input file/list/folder\n"
+    "  -o PATH, --output=PATH    Set output folder\n"
+    "  -c STR, --conversion=STR  Set output extension, STR = (jpg | bmp | ...)\n"
+    " \n"
+    "Advanced options:\n"
+    " \n"
+    "  --width=NUM               Set output image width\n"
+    "  --height=NUM              Set output image height\n"
+    "  --filename-mask=STR       Define output filename format\n"
+    "  --flip-horizontal         Flip output image horizontally\n"
+    "  --flip-vertical           Flip output image vertically\n"
+    "  --brightness=NUM          Set output image brightness, NUM = -100..100\n"
+    "  --contrast=NUM            Set output image contrast, NUM = -100..100\n"
+    "  --gamma=NUM               Set output image gamma, NUM = 0.01..9.99\n"
+    "  --invert                  Invert output image\n"
+    "  --greyscale               Greyscale output image\n"
+    "  --profile=FILE            Set configuration file with required settings\n"
+    "    ...                     Refer documentation for all available options\n"
+    " \n"
+    "Other options:\n"
+    " \n"
+    "  -q, --quiet               Don't print status messages to stdout\n"
+    "  -d, --debug               Print debug information to stdout\n"
+    "  -p, --pause               Pause at exit\n"
+    "  -v, --version             Display version information and exit\n";
+
+TEST(ActionWords, PrintVersionOrUsage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"-v"}, "2.8\n"},          {{"-V"}, "2.8\n"},
+        {{"--version"}, "2.8\n"},   {{"--VERSION=anything"}, "2.8\n"},
+        {{"-h"}, kUsageText},       {{"-H"}, kUsageText},
+        {{"-?"}, kUsageText},       {{"--help"}, kUsageText},
+        {{"--help=x"}, kUsageText}, {{" -v ", "-i", "x.gif"}, "2.8\n"},
+    };
+    for (const Case& c : cases) {
+        auto result = test::runProgram(c.arguments);
+        EXPECT_EQ(result.output, c.output) << c.arguments[0];
+        EXPECT_EQ(result.status, 0) << c.arguments[0];
+    }
+}
+
+TEST(InstanceLock, SecondConsoleStartIsRefused) {
+    std::string lockPath = test::privateRuntimeDir() + "/Marvost Frondel ZAV 2.8.lock";
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    auto console = test::runProgram({"-v"});
+    EXPECT_EQ(console.output,
+              "Error: Another instance of Marvost Frondel ZAV 2.8 is already running\n");
+    EXPECT_EQ(console.status, 1);
+
+    auto desktop = test::runProgram({});
+    EXPECT_EQ(desktop.output, "");
+    EXPECT_EQ(desktop.status, 0);
+
+    close(fd);
+    EXPECT_EQ(test::runProgram({"-v"}).output, "2.8\n");
+}
+
+} // namespace
+} // namespace zd

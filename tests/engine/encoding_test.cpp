@@ -1,0 +1,407 @@
+#include "engine/encoding.h"
+
+#include "settings/conversion_settings.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Four solid quadrants: red, green, blue and white, 8x8 pixels.
+const RGBQUAD kQuadrantColours[4] = {
+    {0, 0, 255, 255},     // red (BGRA order)
+    {0, 255, 0, 255},     // green
+    {255, 0, 0, 255},     // blue
+    {255, 255, 255, 255}, // white
+};
+constexpr unsigned kSide = 8;
+
+// Centre pixel of quadrant q: 0 bottom left, 1 bottom right, 2 top left, 3 top right.
+unsigned QuadX(int q) {
+    return (q % 2) * kSide / 2 + kSide / 4;
+}
+unsigned QuadY(int q) {
+    return (q / 2) * kSide / 2 + kSide / 4;
+}
+
+Bitmap Quadrants(int bpp = 32) {
+    Bitmap image(FreeImage_Allocate(kSide, kSide, bpp));
+    for (unsigned y = 0; y < kSide; ++y) {
+        for (unsigned x = 0; x < kSide; ++x) {
+            const int q = (y >= kSide / 2 ? 2 : 0) + (x >= kSide / 2 ? 1 : 0);
+            RGBQUAD colour = kQuadrantColours[q];
+            FreeImage_SetPixelColor(image.get(), x, y, &colour);
+        }
+    }
+    return image;
+}
+
+Bitmap Quadrants48() {
+    Bitmap quadrants = Quadrants();
+    return Bitmap(FreeImage_ConvertToRGB16(quadrants.get()));
+}
+
+// The colour at (x, y) of a palette image.
+RGBQUAD PaletteColour(const Bitmap& image, unsigned x, unsigned y) {
+    BYTE index = 0;
+    FreeImage_GetPixelIndex(image.get(), x, y, &index);
+    return FreeImage_GetPalette(image.get())[index];
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+class EncodingSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = settings; }
+    void TearDown() override { settings = saved_; }
+
+private:
+    ConversionSettings saved_;
+};
+
+TEST_F(EncodingSettingsTest, SaveFlagsFollowTheOutputSettings) {
+    struct Case {
+        const char* type;
+        void (*set)(OutputSettings&);
+        int32_t flags;
+    };
+    const Case cases[] = {
+        // jpg: quality OR chroma subsampling OR mode.
+        {"jpg", [](OutputSettings& o) { o.jpgQuality = 95, o.jpgChroma = 2, o.jpgSaveAs = 3; },
+         0x605F},
+        {"jpg", [](OutputSettings& o) { o.jpgQuality = 100, o.jpgChroma = 0, o.jpgSaveAs = 0; },
+         0x10064},
+        {"jpg", [](OutputSettings& o) { o.jpgQuality = 75, o.jpgChroma = 1, o.jpgSaveAs = 1; },
+         75 | 0x8000 | 0x40000},
+        {"jpg", [](OutputSettings& o) { o.jpgQuality = 50, o.jpgChroma = 3, o.jpgSaveAs = 2; },
+         50 | 0x1000 | 0x20000},
+        {"jpg", [](OutputSettings& o) { o.jpgQuality = 80, o.jpgChroma = 4, o.jpgSaveAs = -1; },
+         80},
+        // A quality outside 1..100 is held there instead of spilling into
+        // the other flag bits.
+        {"jpg", [](OutputSettings& o) { o.jpgQuality = -1; }, 1 | 0x10000},
+        {"jpg", [](OutputSettings& o) { o.jpgQuality = 0x2080; }, 100 | 0x10000},
+        // png: zlib level, then interlacing.
+        {"png", [](OutputSettings& o) { o.pngCompression = 0; }, 0x100},
+        {"png", [](OutputSettings& o) { o.pngCompression = 1, o.pngInterlaced = 1; }, 0x201},
+        {"png", [](OutputSettings& o) { o.pngCompression = 2; }, 6},
+        {"png", [](OutputSettings& o) { o.pngCompression = 3, o.pngInterlaced = 1; }, 0x209},
+        {"png", [](OutputSettings& o) { o.pngCompression = 4, o.pngInterlaced = 1; }, 0x200},
+        // tiff: compression, then CMYK for colour model 1 only.
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 0; }, 0x800},
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 1; }, 0x1000},
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 2; }, 0x2000},
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 3; }, 0x100},
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 4; }, 0x200},
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 5; }, 0x400},
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 6, o.tiffColorModel = 1; }, 0x4001},
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 7, o.tiffColorModel = 2; }, 0x8000},
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 8; }, 0x10000},
+        {"tiff", [](OutputSettings& o) { o.tiffCompression = 9, o.tiffColorModel = 1; }, 1},
+        // exr
+        {"exr", [](OutputSettings& o) { o.exrCompression = 0; }, 0x2},
+        {"exr", [](OutputSettings& o) { o.exrCompression = 1; }, 0x4},
+        {"exr", [](OutputSettings& o) { o.exrCompression = 2; }, 0x8},
+        {"exr", [](OutputSettings& o) { o.exrCompression = 3; }, 0x10},
+        {"exr", [](OutputSettings& o) { o.exrCompression = 4; }, 0x20},
+        {"exr", [](OutputSettings& o) { o.exrCompression = 5; }, 0},
+        // RLE for bmp and tga.
+        {"bmp", [](OutputSettings& o) { o.bmpCompression = 0, o.bmpColorTable = 1; }, 0},
+        {"bmp", [](OutputSettings& o) { o.bmpCompression = 1; }, 1},
+        {"bmp", [](OutputSettings& o) { o.bmpCompression = 2; }, 0},
+        {"tga", [](OutputSettings& o) { o.tgaCompression = 0; }, 0},
+        {"tga", [](OutputSettings& o) { o.tgaCompression = 1; }, 2},
+        // Constants, and types without encoder options, whatever is set.
+        {"jxr", [](OutputSettings& o) { o.jpgQuality = 95, o.pngCompression = 3; }, 0x64},
+        {"webp", [](OutputSettings& o) { o.jpgQuality = 95, o.pngCompression = 3; }, 0x100},
+        {"gif", [](OutputSettings& o) { o.jpgQuality = 95, o.pngCompression = 3; }, 0},
+        {"dds", [](OutputSettings& o) { o.jpgQuality = 95, o.pngCompression = 3; }, 0},
+        {"JPG", [](OutputSettings& o) { o.jpgQuality = 95, o.pngCompression = 3; }, 0},
+        {"", [](OutputSettings& o) { o.jpgQuality = 95, o.pngCompression = 3; }, 0},
+    };
+    for (const Case& c : cases) {
+        settings.output = OutputSettings{};
+        c.set(settings.output);
+        EXPECT_EQ(SaveFlagsFor(c.type), c.flags) << c.type << " expected 0x" << std::hex << c.flags;
+    }
+}
+
+TEST(AutomaticDepthTest, FirstListedDepthAtLeastTheLoadedOne) {
+    struct Case {
+        const char* type;
+        int loaded;
+        int32_t depth;
+    };
+    const Case cases[] = {
+        // GIF frames decode as 32 bits.
+        {"jpg", 32, 24},
+        {"png", 32, 32},
+        {"bmp", 32, 32},
+        {"ico", 32, 32},
+        {"tga", 32, 32},
+        {"tiff", 32, 32},
+        {"webp", 32, 32},
+        {"jng", 32, 32},
+        {"j2k", 32, 32},
+        {"jp2", 32, 32},
+        {"jxr", 32, 32},
+        {"ppm", 32, 48},
+        {"exr", 32, 96},
+        {"hdr", 32, 96},
+        {"pfm", 32, 96},
+        {"gif", 32, 8},
+        {"pgm", 32, 8},
+        {"pbm", 32, 1},
+        {"wbmp", 32, 1},
+        {"xpm", 32, 24},
+        {"dds", 32, 0},
+        {"pcx", 32, 0},
+        {"psd", 32, 0},
+        {"xyz", 32, 0},
+        // Other decoded depths.
+        {"jpg", 8, 8},
+        {"jpg", 1, 8},
+        {"png", 8, 8},
+        {"png", 16, 24},
+        {"ppm", 96, 48},
+        {"tga", 1, 8},
+        {"jxr", 16, 16},
+        {"dds", 8, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AutomaticDepth(c.type, c.loaded), c.depth) << c.type << " " << c.loaded;
+    }
+}
+
+TEST(ChooseOutputDepthTest, AutomaticFollowsTheDecodedDepth) {
+    RunState run;
+    run.conversionType = "png";
+    run.automaticDepth = true;
+    EXPECT_EQ(ChooseOutputDepth(run, 32), 32);
+    EXPECT_EQ(ChooseOutputDepth(run, 8), 8);
+
+    // The decoded depth decides, not the current one: a frame greyed to
+    // 8 bits after decoding as 32 is widened back for png.
+    Bitmap grey(FreeImage_ConvertToGreyscale(Quadrants().get()));
+    ASSERT_EQ(FreeImage_GetBPP(grey.get()), 8u);
+    Bitmap written = ConvertToTargetDepth(std::move(grey), "png", ChooseOutputDepth(run, 32));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(FreeImage_GetBPP(written.get()), 32u);
+
+    run.automaticDepth = false;
+    run.targetDepth = 8;
+    EXPECT_EQ(ChooseOutputDepth(run, 32), 8);
+    EXPECT_EQ(ChooseOutputDepth(run, 1), 8);
+}
+
+TEST(ConvertToTargetDepthTest, ReachesTheTargetFromEachSource) {
+    struct Case {
+        Bitmap (*source)();
+        const char* type;
+        int target;
+        FREE_IMAGE_TYPE imageType;
+    };
+    const Case cases[] = {
+        {[] { return Quadrants(); }, "jpg", 24, FIT_BITMAP},
+        {[] { return Quadrants(); }, "exr", 96, FIT_RGBF},
+        {[] { return Quadrants(); }, "png", 48, FIT_RGB16},
+        {[] { return Quadrants(24); }, "png", 32, FIT_BITMAP},
+        {[] { return Quadrants(); }, "png", 4, FIT_BITMAP},
+        {[] { return Quadrants(); }, "png", 1, FIT_BITMAP},
+        // 48-bit sources go through 24 bits where the converter needs it.
+        {Quadrants48, "bmp", 16, FIT_BITMAP},
+        {Quadrants48, "tga", 16, FIT_BITMAP},
+        {Quadrants48, "png", 8, FIT_BITMAP},
+        {Quadrants48, "jpg", 24, FIT_BITMAP},
+    };
+    for (const Case& c : cases) {
+        Bitmap converted = ConvertToTargetDepth(c.source(), c.type, c.target);
+        ASSERT_TRUE(converted) << c.type << " " << c.target;
+        EXPECT_EQ(static_cast<int>(FreeImage_GetBPP(converted.get())), c.target) << c.type;
+        EXPECT_EQ(FreeImage_GetImageType(converted.get()), c.imageType)
+            << c.type << " " << c.target;
+    }
+}
+
+TEST(ConvertToTargetDepthTest, JpgKeepsColoursAtTwentyFourAndGreysAtEight) {
+    Bitmap colour = ConvertToTargetDepth(Quadrants(), "jpg", 24);
+    ASSERT_TRUE(colour);
+    for (int q = 0; q < 4; ++q) {
+        RGBQUAD pixel;
+        FreeImage_GetPixelColor(colour.get(), QuadX(q), QuadY(q), &pixel);
+        EXPECT_EQ(pixel.rgbRed, kQuadrantColours[q].rgbRed) << q;
+        EXPECT_EQ(pixel.rgbGreen, kQuadrantColours[q].rgbGreen) << q;
+        EXPECT_EQ(pixel.rgbBlue, kQuadrantColours[q].rgbBlue) << q;
+    }
+
+    for (const char* type : {"jpg", "j2k", "jp2", "jxr"}) {
+        Bitmap grey = ConvertToTargetDepth(Quadrants(), type, 8);
+        ASSERT_TRUE(grey) << type;
+        EXPECT_EQ(FreeImage_GetBPP(grey.get()), 8u) << type;
+        EXPECT_EQ(FreeImage_GetColorType(grey.get()), FIC_MINISBLACK) << type;
+        BYTE level[4];
+        for (int q = 0; q < 4; ++q) {
+            FreeImage_GetPixelIndex(grey.get(), QuadX(q), QuadY(q), &level[q]);
+        }
+        // Luminance order: white, green, red, blue.
+        EXPECT_EQ(level[3], 255) << type;
+        EXPECT_GT(level[1], level[0]) << type;
+        EXPECT_GT(level[0], level[2]) << type;
+    }
+}
+
+TEST(ConvertToTargetDepthTest, OtherTypesQuantiseEightBitsToAPalette) {
+    for (int bpp : {32, 24}) {
+        Bitmap palette = ConvertToTargetDepth(Quadrants(bpp), "png", 8);
+        ASSERT_TRUE(palette) << bpp;
+        EXPECT_EQ(FreeImage_GetBPP(palette.get()), 8u);
+        EXPECT_EQ(FreeImage_GetColorType(palette.get()), FIC_PALETTE);
+        // Four colours fit a 256-entry palette exactly.
+        for (int q = 0; q < 4; ++q) {
+            const RGBQUAD got = PaletteColour(palette, QuadX(q), QuadY(q));
+            EXPECT_EQ(got.rgbRed, kQuadrantColours[q].rgbRed) << bpp << " " << q;
+            EXPECT_EQ(got.rgbGreen, kQuadrantColours[q].rgbGreen) << bpp << " " << q;
+            EXPECT_EQ(got.rgbBlue, kQuadrantColours[q].rgbBlue) << bpp << " " << q;
+        }
+    }
+}
+
+TEST(ConvertToTargetDepthTest, SixteenBitsAre555ForIcoAndTgaElse565) {
+    struct Case {
+        const char* type;
+        unsigned redMask;
+        unsigned greenMask;
+    };
+    const Case cases[] = {
+        {"tga", FI16_555_RED_MASK, FI16_555_GREEN_MASK},
+        {"ico", FI16_555_RED_MASK, FI16_555_GREEN_MASK},
+        {"bmp", FI16_565_RED_MASK, FI16_565_GREEN_MASK},
+        {"jxr", FI16_565_RED_MASK, FI16_565_GREEN_MASK},
+    };
+    for (const Case& c : cases) {
+        Bitmap image = ConvertToTargetDepth(Quadrants(), c.type, 16);
+        ASSERT_TRUE(image) << c.type;
+        EXPECT_EQ(FreeImage_GetBPP(image.get()), 16u) << c.type;
+        EXPECT_EQ(FreeImage_GetRedMask(image.get()), c.redMask) << c.type;
+        EXPECT_EQ(FreeImage_GetGreenMask(image.get()), c.greenMask) << c.type;
+        RGBQUAD green;
+        FreeImage_GetPixelColor(image.get(), QuadX(1), QuadY(1), &green);
+        EXPECT_GE(green.rgbGreen, 248) << c.type;
+        EXPECT_EQ(green.rgbRed, 0) << c.type;
+    }
+}
+
+TEST(ConvertToTargetDepthTest, OneBitDithersToBlackAndWhite) {
+    Bitmap image = ConvertToTargetDepth(Quadrants(), "png", 1);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(FreeImage_GetBPP(image.get()), 1u);
+    const RGBQUAD white = PaletteColour(image, QuadX(3), QuadY(3));
+    EXPECT_EQ(white.rgbRed + white.rgbGreen + white.rgbBlue, 3 * 255);
+}
+
+TEST(ConvertToTargetDepthTest, SameDepthUnknownDepthAndNull) {
+    Bitmap image = Quadrants(24);
+    FIBITMAP* const original = image.get();
+    Bitmap same = ConvertToTargetDepth(std::move(image), "jpg", 24);
+    EXPECT_EQ(same.get(), original);
+
+    for (int depth : {0, 7, 64, -1}) {
+        EXPECT_FALSE(ConvertToTargetDepth(Quadrants(), "png", depth)) << depth;
+    }
+    for (int depth : {96, 48, 32, 24, 16, 8, 4, 1, 0}) {
+        EXPECT_FALSE(ConvertToTargetDepth(Bitmap(), "png", depth)) << depth;
+    }
+}
+
+class SaveBitmapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zd-encoding-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+TEST_F(SaveBitmapTest, WritesJpegsReadableBack) {
+    const std::string colourPath = (folder_ / "colour.jpg").string();
+    const std::string greyPath = (folder_ / "grey.jpg").string();
+    ASSERT_TRUE(
+        SaveBitmap(ConvertToTargetDepth(Quadrants(), "jpg", 24), FIF_JPEG, colourPath, 0x605F));
+    ASSERT_TRUE(
+        SaveBitmap(ConvertToTargetDepth(Quadrants(), "jpg", 8), FIF_JPEG, greyPath, 0x10064));
+
+    Bitmap colour(FreeImage_Load(FIF_JPEG, colourPath.c_str(), 0));
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(FreeImage_GetBPP(colour.get()), 24u);
+    EXPECT_EQ(FreeImage_GetWidth(colour.get()), kSide);
+    Bitmap grey(FreeImage_Load(FIF_JPEG, greyPath.c_str(), 0));
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(FreeImage_GetBPP(grey.get()), 8u);
+    EXPECT_EQ(FreeImage_GetColorType(grey.get()), FIC_MINISBLACK);
+
+    // The flags reach the encoder: progressive frame (SOF2) versus baseline (SOF0).
+    EXPECT_NE(ReadFile(colourPath).find("\xFF\xC2"), std::string::npos);
+    EXPECT_NE(ReadFile(greyPath).find("\xFF\xC0"), std::string::npos);
+
+    std::vector<std::string> names = FolderEntries(folder_);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"colour.jpg", "grey.jpg"}));
+}
+
+TEST_F(SaveBitmapTest, MemoryEncodingMatchesADirectFileSave) {
+    const Bitmap image = Quadrants(24);
+    for (int flags : {0x605F, 0x10064, 75 | 0x8000 | 0x20000}) {
+        const std::string direct = (folder_ / "direct.jpg").string();
+        ASSERT_TRUE(FreeImage_Save(FIF_JPEG, image.get(), direct.c_str(), flags));
+        const std::optional<std::string> bytes = EncodeToMemory(image, FIF_JPEG, flags);
+        ASSERT_TRUE(bytes) << flags;
+        EXPECT_EQ(*bytes, ReadFile(direct)) << flags;
+    }
+}
+
+TEST_F(SaveBitmapTest, FailuresLeaveTheFolderAsItWas) {
+    const Bitmap image = Quadrants(24);
+    EXPECT_FALSE(SaveBitmap(image, FIF_JPEG, (folder_ / "missing" / "a.jpg").string(), 0));
+    EXPECT_TRUE(FolderEntries(folder_).empty());
+
+    // A good file survives saves that cannot produce an image.
+    const fs::path good = folder_ / "good.jpg";
+    ASSERT_TRUE(SaveBitmap(image, FIF_JPEG, good.string(), 0));
+    const std::string before = ReadFile(good);
+    EXPECT_FALSE(SaveBitmap(Bitmap(), FIF_JPEG, good.string(), 0));
+    EXPECT_FALSE(SaveBitmap(Quadrants(32), FIF_JPEG, good.string(), 0)); // encoder refuses 32 bits
+    EXPECT_FALSE(SaveBitmap(image, 99, good.string(), 0));               // no such format
+    EXPECT_EQ(ReadFile(good), before);
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"good.jpg"});
+    EXPECT_FALSE(EncodeToMemory(Bitmap(), FIF_JPEG, 0));
+}
+
+} // namespace
+} // namespace zd

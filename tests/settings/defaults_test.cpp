@@ -1,0 +1,91 @@
+#include "settings/conversion_settings.h"
+#include "settings/defaults.h"
+#include "settings/interface_settings.h"
+#include "settings/settings_table.h"
+
+#include "platform/local_time.h"
+
+#include <gtest/gtest.h>
+
+namespace zd {
+namespace {
+
+// Renders every setting, so that two states can be compared whole.
+std::string dump() {
+    std::string out;
+    for (const SettingDescriptor& setting : SettingsTable()) {
+        out += std::string(setting.group) + "/" + setting.key + "=";
+        std::visit(
+            [&](auto* field) {
+                using T = std::remove_pointer_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    out += *field;
+                } else {
+                    out += std::to_string(*field);
+                }
+            },
+            setting.field);
+        out += "\n";
+    }
+    return out;
+}
+
+TEST(SetDefaults, ConsoleDiffersOnlyInKeepAspectRatio) {
+    SetDefaults(false);
+    EXPECT_EQ(settings.transform.keepAspectRatio, 1);
+    settings.advanced.customTimestamp = 0;
+    interfaceSettings.updateDate = 0;
+    std::string desktop = dump();
+
+    SetDefaults(true);
+    EXPECT_EQ(settings.transform.keepAspectRatio, 0);
+    settings.transform.keepAspectRatio = 1;
+    settings.advanced.customTimestamp = 0;
+    interfaceSettings.updateDate = 0;
+    EXPECT_EQ(dump(), desktop);
+}
+
+TEST(SetDefaults, AssignsListedValues) {
+    settings.advanced.filenameMask = "junk";
+    SetDefaults(false);
+    EXPECT_EQ(settings.cfg, 17);
+    EXPECT_EQ(settings.input.format, "gif");
+    EXPECT_EQ(settings.output.format, "jpg");
+    EXPECT_EQ(settings.output.jpgQuality, 95);
+    EXPECT_EQ(settings.input.rawToneMapping, 2);
+    EXPECT_EQ(settings.transform.imageResizeAlgorithm, 3);
+    EXPECT_FLOAT_EQ(settings.adjustment.imageGamma, 1.0f);
+    EXPECT_EQ(settings.frame.solidOpacity, 255);
+    EXPECT_EQ(settings.watermark.text, "\u00a9 2010-2026 Marvost");
+    EXPECT_EQ(settings.watermark.font, "Arial");
+    EXPECT_EQ(settings.watermark.fontColor, "FFFFFF");
+    EXPECT_EQ(settings.watermark.backOpacity, 1);
+    EXPECT_EQ(settings.watermark.textPosition, 8);
+    EXPECT_EQ(settings.advanced.filenameMask, "%filename%.%ext%");
+    EXPECT_EQ(settings.advanced.keepSubfolders, 1);
+    EXPECT_EQ(settings.advanced.outFoldersNumber, 5);
+    EXPECT_EQ(interfaceSettings.language, "en");
+    EXPECT_EQ(interfaceSettings.uiTheme, "handdrawn");
+    EXPECT_EQ(interfaceSettings.width, 510);
+    EXPECT_EQ(interfaceSettings.height, 330);
+    EXPECT_NEAR(settings.advanced.customTimestamp, localNowSeconds(), 5);
+    EXPECT_NEAR(interfaceSettings.updateDate, localNowSeconds(), 5);
+}
+
+TEST(SetDefaults, CentresWindowWhenDesktopSizeIsKnown) {
+    SetDesktopSize(0, 0);
+    SetDefaults(false);
+    EXPECT_EQ(interfaceSettings.x, 100);
+    EXPECT_EQ(interfaceSettings.y, 100);
+    SetDesktopSize(1920, 1080);
+    SetDefaults(false);
+    EXPECT_EQ(interfaceSettings.x, (1920 - 510) / 2);
+    EXPECT_EQ(interfaceSettings.y, (1080 - 330) / 2);
+    SetDesktopSize(400, 1080); // narrower than the window
+    SetDefaults(false);
+    EXPECT_EQ(interfaceSettings.x, 100);
+    SetDesktopSize(0, 0);
+}
+
+} // namespace
+} // namespace zd
