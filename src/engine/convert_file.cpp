@@ -22,7 +22,9 @@ int heightOf(const Bitmap& image) {
 // The chain of image steps, in the order the user sees them take effect.
 Bitmap runChain(Bitmap image, const RunState& run, FileJob& job) {
     image = RotateImage(std::move(image));
-    image = ResizeImage(std::move(image), widthOf(image), heightOf(image));
+    const int rotatedWidth = widthOf(image);
+    const int rotatedHeight = heightOf(image);
+    image = ResizeImage(std::move(image), rotatedWidth, rotatedHeight);
     const int width = widthOf(image);
     const int height = heightOf(image);
     image = FlipImage(std::move(image));

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace zd {
+
+class InputList;
+struct RunProgress;
+
+// Adds every acceptable file below `folder` (ending in "/"), recursively, with
+// subfolders measured from `baseFolder`. Returns the number of files added.
+// Entries are visited in name order, so that runs are repeatable.
+int ScanFolder(InputList& list, const std::string& folder, const std::string& baseFolder);
+
+// The folder scan thread's work: searches `baseFolder`, publishing the count of
+// top-level entries visited in progress.processed and adding the number of
+// files added to progress.done. A stop request is honoured between top-level
+// entries; a subfolder that has begun is searched to its end.
+void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& progress);
+
+// The number of top-level entries of `folder` (sizes the desktop's progress bar).
+int CountFolderEntries(const std::string& folder);
+
+} // namespace zd

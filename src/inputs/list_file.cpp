@@ -1,0 +1,164 @@
+#include "inputs/list_file.h"
+
+#include "inputs/folder_scan.h"
+#include "inputs/input_list.h"
+#include "platform/atomic_file.h"
+#include "platform/path_words.h"
+#include "platform/run_progress.h"
+#include "platform/text.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace zd {
+
+namespace {
+
+void appendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) {
+    std::string out;
+    auto unit = [&](size_t at) -> uint32_t {
+        auto b0 = static_cast<uint8_t>(bytes[at]);
+        auto b1 = static_cast<uint8_t>(bytes[at + 1]);
+        return bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
+    };
+    for (size_t at = start; at + 1 < bytes.size(); at += 2) {
+        uint32_t code = unit(at);
+        if (code >= 0xD800 && code < 0xDC00 && at + 3 < bytes.size()) {
+            uint32_t low = unit(at + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            }
+        }
+        appendUtf8(out, code);
+    }
+    return out;
+}
+
+// The file's text as UTF-8, without its byte-order mark.
+std::string readText(const std::string& path, bool& opened) {
+    std::ifstream in(path, std::ios::binary);
+    opened = static_cast<bool>(in);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        return bytes.substr(3);
+    }
+    if (bytes.starts_with("\xFF\xFE")) {
+        return utf16ToUtf8(bytes, 2, false);
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
+        return utf16ToUtf8(bytes, 2, true);
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::vector<std::string> ReadListLines(const std::string& listPath) {
+    bool opened = false;
+    const std::string text = readText(listPath, opened);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view line(text.data() + start, end - start);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        line = trimBlanks(line);
+        if (!line.empty()) {
+            lines.emplace_back(line);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
+                 RunProgress& progress) {
+    int used = 0;
+    int added = 0;
+    for (const std::string& line : ReadListLines(listPath)) {
+        if (!progress.isRunning()) {
+            break;
+        }
+        if (!PathExists(line)) {
+            continue;
+        }
+        progress.setProcessed(++used);
+        if (IsExistingFolder(line)) {
+            added += ScanFolder(list, WithTrailingSlash(line), baseFolder);
+        } else if (AddFile(list, line, baseFolder)) {
+            ++added;
+        }
+    }
+    progress.addDone(added);
+}
+
+ExportResult WriteListFile(const std::string& listPath, const std::vector<std::string>& paths,
+                           RunProgress& progress) {
+    ExportResult result;
+    std::string bytes = "\xEF\xBB\xBF";
+    for (size_t i = 0; i < paths.size() && progress.isRunning(); ++i) {
+        progress.setProcessed(static_cast<int32_t>(i + 1));
+        bytes += paths[i];
+        bytes += "\r\n";
+        ++result.written;
+    }
+    result.created = WriteFileAtomically(listPath, bytes);
+    if (!result.created) {
+        result.written = 0;
+    }
+    progress.addDone(result.written);
+    return result;
+}
+
+int64_t CountLines(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    constexpr size_t kBlock = 65536;
+    alignas(32) static thread_local char buffer[kBlock];
+    int64_t total = 0;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, kBlock);
+        if (got <= 0) {
+            break;
+        }
+        // A plain byte loop: the compiler turns it into wide vector compares.
+        int64_t count = 0;
+        for (ssize_t i = 0; i < got; ++i) {
+            count += buffer[i] == '\n';
+        }
+        total += count;
+    }
+    ::close(fd);
+    return total;
+}
+
+} // namespace zd

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zd {
+
+class InputList;
+struct RunProgress;
+
+// The paths a list file names, one per line: the byte-order mark skipped
+// (a UTF-16 file is decoded as UTF-16), line ends CR LF or LF, blanks trimmed
+// at both ends, empty lines dropped. Empty when the file cannot be read.
+std::vector<std::string> ReadListLines(const std::string& listPath);
+
+// The list read thread's work: adds every existing file a line names, and
+// searches every folder a line names; lines naming nothing are skipped.
+// progress.processed counts the lines used; the number of files added goes
+// to progress.done. A stop request is honoured between lines.
+void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
+                 RunProgress& progress);
+
+struct ExportResult {
+    bool created = false; // false: the file could not be written at all
+    int written = 0;      // entries written
+};
+
+// Writes `paths` as a list file: UTF-8 byte-order mark, one path per line
+// ended by CR LF, in order, until a stop is requested; the file is replaced
+// only once it is complete.
+ExportResult WriteListFile(const std::string& listPath, const std::vector<std::string>& paths,
+                           RunProgress& progress);
+
+// The number of line-feed bytes in a file (sizes the import progress bar).
+int64_t CountLines(const std::string& path);
+
+} // namespace zd
