@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs, builds and runs the program the way a user would.
+# Installs, builds and converts the bundled sample GIFs into out/samples/,
+# one JPEG per frame, subfolders kept.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-./build/ziridudadu --version
-./build/ziridudadu --help
+mkdir -p out/samples
+./build/ziridudadu -i samples -o out/samples
+find out/samples -name '*.jpg' | sort

@@ -3,7 +3,11 @@
 #include "app/identity.h"
 #include "app/usage.h"
 #include "cli/argument_words.h"
+#include "cli/console_run.h"
 #include "cli/exit_status.h"
+#include "cli/parse_arguments.h"
+#include "engine/run_state.h"
+#include "inputs/input_list.h"
 #include "platform/console_channel.h"
 #include "platform/program_path.h"
 #include "settings/defaults.h"
@@ -36,12 +40,28 @@ int printUsage() {
 
 } // namespace
 
+bool isConsoleStart(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        return false;
+    }
+    const std::string action = optionName(arguments[0]);
+    if (action == "-V" || action == "--VERSION" || action == "-H" || action == "-?" ||
+        action == "--HELP") {
+        return true;
+    }
+    RunState scratch;
+    ParsedArguments parsed = parseArguments(arguments, scratch);
+    return !parsed.errorText.empty() || parsed.consoleMode;
+}
+
 std::optional<int> selectMode(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
         return std::nullopt;
     }
     BuildFormatTables();
-    BuildAcceptedInputExtensions();
+    runState.programFolder = programFolder();
+    ResetRunState(runState);
+    inputList.clear();
     SetDefaults(true);
     BuildStringTable();
 
@@ -57,9 +77,36 @@ std::optional<int> selectMode(const std::vector<std::string>& arguments) {
     if (action == "-H" || action == "-?" || action == "--HELP") {
         return printUsage();
     }
-    // Until the command-line options are parsed, every other start shows how
-    // to use the program.
-    return printUsage();
+    ParsedArguments parsed = parseArguments(arguments, runState);
+    if (!parsed.errorText.empty()) {
+        ConsoleChannel console;
+        console.open();
+        console.setTitle(titleText());
+        console.printLine("Error: " + parsed.errorText);
+        if (parsed.pause) {
+            console.waitForKey();
+        }
+        console.close();
+        return kExitRefused;
+    }
+    if (!parsed.consoleMode) {
+        return std::nullopt;
+    }
+    ConsoleChannel console;
+    console.open();
+    console.setTitle(titleText());
+    if (!parsed.quiet) {
+        for (const std::string& line : bannerLines()) {
+            console.printLine(line);
+        }
+    }
+    const int status = RunConsoleConversion(runState, parsed.quiet, console, parsed.threads);
+    if (parsed.pause) {
+        console.printLine("Press any key to exit.");
+        console.waitForKey();
+    }
+    console.close();
+    return status;
 }
 
 } // namespace zd

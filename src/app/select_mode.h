@@ -11,4 +11,8 @@ namespace zd {
 // desktop is to start.
 std::optional<int> selectMode(const std::vector<std::string>& arguments);
 
+// True when these arguments make a console start (an action word, an
+// argument error or an input option) rather than a desktop start.
+bool isConsoleStart(const std::vector<std::string>& arguments);
+
 } // namespace zd

@@ -50,7 +50,7 @@ int runProgram(int argc, char** argv) {
     if (!lock.acquire(titleText())) {
         // A second desktop start ends quietly; a console call says why it
         // did nothing.
-        status = arguments.empty() ? kExitSuccess : refuseSecondInstance();
+        status = isConsoleStart(arguments) ? refuseSecondInstance() : kExitSuccess;
     } else if (auto consoleStatus = selectMode(arguments)) {
         status = *consoleStatus;
     } else {

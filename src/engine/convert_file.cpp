@@ -4,6 +4,7 @@
 #include "engine/encoding.h"
 #include "engine/frame.h"
 #include "engine/geometry.h"
+#include "engine/gif_composer.h"
 #include "engine/gif_loading.h"
 #include "engine/watermark.h"
 #include "settings/conversion_settings.h"
@@ -43,7 +44,7 @@ Bitmap runChain(Bitmap image, const RunState& run, FileJob& job) {
 } // namespace
 
 bool ConvertFile(const RunState& run, FileJob& job, const FrameSink& sink) {
-    GifSource source(job.inputPath);
+    GifComposer source(job.inputPath);
     const int count = source.pageCount();
     if (count <= 0) {
         return false;

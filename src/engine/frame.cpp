@@ -1,11 +1,97 @@
 #include "engine/frame.h"
 
+#include "engine/geometry.h"
+#include "platform/drawing_layer.h"
+
+#include <algorithm>
+
 namespace zd {
 
-// The frame drawing comes with the off-screen drawing layer; until then the
-// image passes unchanged.
+namespace {
+
+// Side colours are drawn fully opaque; the frame opacity is applied once to
+// the finished border.
+Rgba opaque(const std::string& rrggbb) {
+    const RGBQUAD quad = BackColourQuad(rrggbb);
+    return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue, 255};
+}
+
+} // namespace
+
+FrameWidths FitFrameWidths(const FrameSettings& frame, int width, int height) {
+    FrameWidths sides;
+    sides.left = std::clamp(frame.solidLeft, 0, std::max(width, 0));
+    sides.right = std::clamp(frame.solidRight, 0, std::max(width - sides.left, 0));
+    sides.top = std::clamp(frame.solidTop, 0, std::max(height, 0));
+    sides.bottom = std::clamp(frame.solidBottom, 0, std::max(height - sides.top, 0));
+    return sides;
+}
+
+FrameOutlines FrameSideOutlines(const FrameWidths& s, int w, int h) {
+    using std::to_string;
+    const int across = w - s.left - s.right;
+    const int down = h - s.top - s.bottom;
+    // Each side runs from its two outer image corners in to the inner
+    // corners, so neighbouring sides meet on the corners' diagonals.
+    FrameOutlines outlines;
+    outlines.top = "M 0 0 l " + to_string(w) + " 0 l -" + to_string(s.right) + " " +
+                   to_string(s.top) + " l -" + to_string(across) + " 0 Z";
+    outlines.right = "M " + to_string(w) + " 0 l 0 " + to_string(h) + " l -" + to_string(s.right) +
+                     " -" + to_string(s.bottom) + " l 0 -" + to_string(down) + " Z";
+    outlines.bottom = "M " + to_string(w) + " " + to_string(h) + " l -" + to_string(w) + " 0 l " +
+                      to_string(s.left) + " -" + to_string(s.bottom) + " l " + to_string(across) +
+                      " 0 Z";
+    outlines.left = "M 0 " + to_string(h) + " l 0 -" + to_string(h) + " l " + to_string(s.left) +
+                    " " + to_string(s.top) + " l 0 " + to_string(down) + " Z";
+    return outlines;
+}
+
+// The chain passes the image's size; the image's own size is what is used, so
+// that the border layer always matches it.
 Bitmap DrawFrame(Bitmap image, int, int) {
-    return image;
+    const FrameSettings& frame = settings.frame;
+    if (!image || frame.doFrame == 0) {
+        return image;
+    }
+    if (FreeImage_GetBPP(image.get()) != 24) {
+        image = Bitmap(FreeImage_ConvertTo24Bits(image.get()));
+    }
+    if (!image || frame.doFrame != 1) {
+        return image;
+    }
+    const int w = static_cast<int>(FreeImage_GetWidth(image.get()));
+    const int h = static_cast<int>(FreeImage_GetHeight(image.get()));
+    DrawingLayer border = DrawingLayer::Create(w, h);
+    if (!border) {
+        return image;
+    }
+    const FrameWidths s = FitFrameWidths(frame, w, h);
+    const Rgba top = opaque(frame.solidTopColor);
+    const Rgba right = opaque(frame.solidRightColor);
+    const Rgba bottom = opaque(frame.solidBottomColor);
+    const Rgba left = opaque(frame.solidLeftColor);
+    // The corner squares first; the sides drawn after them split each corner
+    // along its diagonal.
+    border.FillRectangle(0, 0, s.left, s.top, top);
+    border.FillRectangle(w - s.right, 0, s.right, s.top, right);
+    border.FillRectangle(w - s.right, h - s.bottom, s.right, s.bottom, bottom);
+    border.FillRectangle(0, h - s.bottom, s.left, s.bottom, left);
+    const FrameOutlines outlines = FrameSideOutlines(s, w, h);
+    border.FillPath(outlines.top, top);
+    border.FillPath(outlines.right, right);
+    border.FillPath(outlines.bottom, bottom);
+    border.FillPath(outlines.left, left);
+
+    DrawingLayer faded = DrawingLayer::Create(w, h);
+    if (!faded) {
+        return image;
+    }
+    faded.DrawLayer(border, 0, 0, frame.solidOpacity);
+    Bitmap overlay(faded.ToFreeImage());
+    if (!overlay) {
+        return image;
+    }
+    return Bitmap(FreeImage_Composite(overlay.get(), FALSE, nullptr, image.get()));
 }
 
 } // namespace zd

@@ -1,59 +1,119 @@
 #include "engine/gif_layout.h"
 
-#include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+
+#include <memory>
 
 namespace zd {
 
 namespace {
 
+// Reads a file front to back through a buffer; skips beyond the buffer seek.
+// Nothing is read past the file's size, which is taken once at the start.
 class Reader {
 public:
-    explicit Reader(const std::string& bytes) : bytes_(bytes) {}
-    bool has(size_t count) const { return at_ + count <= bytes_.size(); }
-    int byte() { return has(1) ? static_cast<uint8_t>(bytes_[at_++]) : -1; }
+    explicit Reader(std::FILE* file) : file_(file) {
+        struct stat status {};
+        if (fstat(fileno(file), &status) == 0) {
+            size_ = static_cast<uint64_t>(status.st_size);
+        }
+    }
+
+    uint64_t position() const { return base_ + at_; }
+
+    int byte() {
+        if (at_ == filled_ && !refill()) {
+            return -1;
+        }
+        return buffer_[at_++];
+    }
+
     int word() {
         int low = byte();
         int high = byte();
         return (low < 0 || high < 0) ? -1 : low | (high << 8);
     }
-    bool skip(size_t count) {
-        if (!has(count)) {
+
+    // False when fewer than `count` bytes are left.
+    bool skip(uint64_t count) {
+        if (position() + count > size_) {
             return false;
         }
-        at_ += count;
-        return true;
+        if (count <= filled_ - at_) {
+            at_ += static_cast<size_t>(count);
+            return true;
+        }
+        base_ = position() + count;
+        at_ = filled_ = 0;
+        return fseeko(file_, static_cast<off_t>(base_), SEEK_SET) == 0;
     }
+
     // Skips data sub-blocks up to and including their terminator.
     bool skipSubBlocks() {
         for (;;) {
             int length = byte();
-            if (length < 0) {
-                return false;
+            if (length <= 0) {
+                return length == 0;
             }
-            if (length == 0) {
-                return true;
-            }
-            if (!skip(static_cast<size_t>(length))) {
+            if (!skip(static_cast<uint64_t>(length))) {
                 return false;
             }
         }
     }
 
+    bool readAt(uint64_t offset, uint8_t* into, size_t count) {
+        if (offset + count > size_ || fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+            return false;
+        }
+        base_ = offset + count;
+        at_ = filled_ = 0;
+        return std::fread(into, 1, count, file_) == count;
+    }
+
 private:
-    const std::string& bytes_;
+    bool refill() {
+        base_ += filled_;
+        at_ = 0;
+        filled_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+        return filled_ > 0;
+    }
+
+    std::FILE* file_;
+    uint64_t size_ = 0;
+    uint64_t base_ = 0; // file offset of buffer_[0]
     size_t at_ = 0;
+    size_t filled_ = 0;
+    uint8_t buffer_[65536];
 };
 
-int colourTableBytes(int packed) {
-    return (packed & 0x80) ? 3 * (2 << (packed & 7)) : 0;
+int colourTableEntries(int packed) {
+    return (packed & 0x80) ? 2 << (packed & 7) : 0;
+}
+
+bool validSignature(const std::string& header) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return header.size() >= 6 && header.compare(0, 3, "GIF") == 0 && digit(header[3]) &&
+           digit(header[4]) && header[5] >= 'a' && header[5] <= 'z';
 }
 
 } // namespace
 
+GifDisposal GifFrameInfo::disposal() const {
+    if (!hasControl) {
+        return GifDisposal::Leave;
+    }
+    switch ((control[0] >> 2) & 7) {
+    case 2:
+        return GifDisposal::Background;
+    case 3:
+        return GifDisposal::Previous;
+    default:
+        return GifDisposal::Leave;
+    }
+}
+
 bool GifLayout::framesInsideScreen() const {
-    for (const GifFrameRect& frame : frames) {
+    for (const GifFrameInfo& frame : frames) {
         if (frame.left + frame.width > screenWidth || frame.top + frame.height > screenHeight) {
             return false;
         }
@@ -62,53 +122,87 @@ bool GifLayout::framesInsideScreen() const {
 }
 
 GifLayout ReadGifLayout(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                        &std::fclose);
+    return file ? ReadGifLayout(file.get()) : GifLayout{};
+}
+
+GifLayout ReadGifLayout(std::FILE* file) {
     GifLayout layout;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    Reader reader(bytes);
-    if (bytes.compare(0, 3, "GIF") != 0 || !reader.skip(6)) {
+    auto reader = std::make_unique<Reader>(file);
+    for (int i = 0; i < 13; ++i) {
+        int value = reader->byte();
+        if (value < 0) {
+            return layout;
+        }
+        layout.header.push_back(static_cast<char>(value));
+    }
+    if (!validSignature(layout.header)) {
         return layout;
     }
-    layout.screenWidth = reader.word();
-    layout.screenHeight = reader.word();
-    int packed = reader.byte();
-    if (packed < 0 || !reader.skip(2) ||
-        !reader.skip(static_cast<size_t>(colourTableBytes(packed)))) {
-        return layout;
+    auto headerByte = [&](size_t at) { return static_cast<uint8_t>(layout.header[at]); };
+    layout.screenWidth = headerByte(6) | (headerByte(7) << 8);
+    layout.screenHeight = headerByte(8) | (headerByte(9) << 8);
+    layout.backgroundIndex = headerByte(11);
+    layout.globalColours = colourTableEntries(headerByte(10));
+    for (int i = 0; i < 3 * layout.globalColours; ++i) {
+        int value = reader->byte();
+        if (value < 0) {
+            return layout;
+        }
+        layout.header.push_back(static_cast<char>(value));
     }
+
+    // As in the library's reader: the last control extension before an image
+    // belongs to it; its fields are read after the size byte, whatever that
+    // byte says.
+    std::vector<uint64_t> controlAt; // offset of the packed byte, 0 for none
+    uint64_t pendingControl = 0;
     for (;;) {
-        int block = reader.byte();
-        if (block == 0x3B || block < 0) { // trailer, or a file cut short
-            layout.readable = block == 0x3B || !layout.frames.empty();
+        int block = reader->byte();
+        if (block < 0) {
             return layout;
         }
-        if (block == 0x21) {
-            if (reader.byte() < 0 || !reader.skipSubBlocks()) {
+        if (block == 0x3B) {
+            break;
+        }
+        if (block == 0x2C) {
+            GifFrameInfo frame;
+            frame.imageStart = reader->position() - 1;
+            frame.left = reader->word();
+            frame.top = reader->word();
+            frame.width = reader->word();
+            frame.height = reader->word();
+            int packed = reader->byte();
+            if (packed < 0 || !reader->skip(3 * static_cast<uint64_t>(colourTableEntries(packed)) + 1) ||
+                !reader->skipSubBlocks()) {
                 return layout;
             }
-        } else if (block == 0x2C) {
-            GifFrameRect frame;
-            frame.left = reader.word();
-            frame.top = reader.word();
-            frame.width = reader.word();
-            frame.height = reader.word();
-            int framePacked = reader.byte();
-            if (framePacked < 0 ||
-                !reader.skip(static_cast<size_t>(colourTableBytes(framePacked)) + 1) ||
-                !reader.skipSubBlocks()) {
-                if (framePacked >= 0) {
-                    layout.frames.push_back(frame);
-                }
-                layout.readable = true;
-                return layout;
-            }
+            frame.imageEnd = reader->position();
+            frame.hasControl = pendingControl != 0;
+            controlAt.push_back(pendingControl);
+            pendingControl = 0;
             layout.frames.push_back(frame);
+        } else if (block == 0x21) {
+            int label = reader->byte();
+            if (label == 0xF9) {
+                pendingControl = reader->position() + 1;
+            }
+            if (label < 0 || !reader->skipSubBlocks()) {
+                return layout;
+            }
         } else {
-            // An unknown block ends what can be read, as for the decoder.
-            layout.readable = true;
             return layout;
         }
     }
+    for (size_t i = 0; i < layout.frames.size(); ++i) {
+        GifFrameInfo& frame = layout.frames[i];
+        if (frame.hasControl && !reader->readAt(controlAt[i], frame.control.data(), 4)) {
+            return layout;
+        }
+    }
+    layout.readable = true;
+    return layout;
 }
 
 } // namespace zd

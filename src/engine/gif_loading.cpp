@@ -8,7 +8,7 @@
 
 namespace zd {
 
-GifSource::GifSource(const std::string& path) {
+PlaybackGifSource::PlaybackGifSource(const std::string& path) {
     // The library's frame composition writes outside its canvas when a frame
     // reaches beyond the logical screen; such a file is not handed to it.
     if (!ReadGifLayout(path).framesInsideScreen()) {
@@ -24,13 +24,13 @@ GifSource::GifSource(const std::string& path) {
     }
 }
 
-GifSource::~GifSource() {
+PlaybackGifSource::~PlaybackGifSource() {
     if (multi_) {
         FreeImage_CloseMultiBitmap(multi_, 0);
     }
 }
 
-Bitmap GifSource::frame(int index) {
+Bitmap PlaybackGifSource::frame(int index) {
     if (!multi_) {
         return Bitmap(single_ ? FreeImage_Clone(single_.get()) : nullptr);
     }

@@ -6,15 +6,17 @@
 
 namespace zd {
 
-// An opened GIF: a multi-page handle that composes each frame the way the
-// animation shows it, or, when that open fails, the file loaded as a single
-// image.
-class GifSource {
+// An opened GIF as the library's own playback composes it: a multi-page
+// handle opened with GIF_PLAYBACK, or, when that open fails, the file loaded
+// as a single image. Every page it locks re-decodes the frames before it, so
+// all frames cost time quadratic in their number; the converter uses
+// GifComposer, and this is the reference that GifComposer is tested against.
+class PlaybackGifSource {
 public:
-    explicit GifSource(const std::string& path);
-    ~GifSource();
-    GifSource(const GifSource&) = delete;
-    GifSource& operator=(const GifSource&) = delete;
+    explicit PlaybackGifSource(const std::string& path);
+    ~PlaybackGifSource();
+    PlaybackGifSource(const PlaybackGifSource&) = delete;
+    PlaybackGifSource& operator=(const PlaybackGifSource&) = delete;
 
     // 0 when the file could not be read at all.
     int pageCount() const { return pageCount_; }

@@ -95,9 +95,15 @@ TEST(InstanceLock, SecondConsoleStartIsRefused) {
               "Error: Another instance of Marvost Frondel ZAV 2.8 is already running\n");
     EXPECT_EQ(console.status, 1);
 
-    auto desktop = test::runProgram({});
-    EXPECT_EQ(desktop.output, "");
-    EXPECT_EQ(desktop.status, 0);
+    auto converting = test::runProgram({"-i", "x.gif"});
+    EXPECT_EQ(converting.output, console.output);
+    EXPECT_EQ(converting.status, 1);
+
+    for (auto desktopStart : {std::vector<std::string>{}, {"picture.gif"}, {"--pause", "-v"}}) {
+        auto desktop = test::runProgram(desktopStart);
+        EXPECT_EQ(desktop.output, "");
+        EXPECT_EQ(desktop.status, 0);
+    }
 
     close(fd);
     EXPECT_EQ(test::runProgram({"-v"}).output, "2.8\n");

@@ -1,0 +1,24 @@
+#include "cli/cli_profile.h"
+
+#include "platform/text.h"
+#include "settings/profile_file.h"
+
+namespace zd {
+
+bool applyCliProfile(const std::string& path, ParsedArguments& result) {
+    if (path.empty()) {
+        return false;
+    }
+    ProfileFile profile;
+    if (!profile.load(path)) {
+        return false;
+    }
+    for (const auto& [key, value] : profile.keysInGroup("CLI")) {
+        if (const CliOption* option = findProfileOption(key)) {
+            applyOptionValue(*option, trimBlanks(value), result);
+        }
+    }
+    return true;
+}
+
+} // namespace zd

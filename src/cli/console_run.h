@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zd {
+
+struct RunState;
+class ConsoleChannel;
+
+// The console conversion: completes and checks the job in `run` and the
+// settings, echoes them in debug mode, gathers the input list, converts it
+// and prints the outcome. Returns the exit status.
+int RunConsoleConversion(RunState& run, bool quiet, ConsoleChannel& console, int workers = 1);
+
+} // namespace zd

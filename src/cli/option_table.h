@@ -1,0 +1,127 @@
+#pragma once
+
+// The command-line options as data. Each option is one row: its names, the
+// kind of value it takes, the word list of a word option, the setting its
+// value goes to (found by settings group and key, so the field is named only
+// once, in the settings table) and the fixed values it stores beside it. The
+// argument loop and the profile reader both walk this table.
+
+#include "settings/settings_table.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zd {
+
+enum class ValueKind : uint8_t {
+    Switch,  // no value; any "=" part is ignored; only the fixed values are stored
+    Integer, // see readIntegerValue
+    Decimal, // see readDecimalValue
+    Text,    // the value as given
+    Word,    // a word of the option's list, stored as its code
+};
+
+// The value-word lists. Several options share one list and accept all of its
+// words; the debug echo names codes through the same lists.
+enum class WordList : uint8_t {
+    None,
+    DdsLoad,         // AUTO BGRA RGBA
+    RawLoad,         // AUTO 8 16 24 48HS 48
+    FrameSelection,  // ALL FIRST MIDDLE LAST RANDOM
+    ToneMapping,     // NONE LINEAR AL DRR GD
+    Compression,     // shared by BMP, EXR, PNG, TGA and TIFF
+    ColourTable,     // AUTO EXACT
+    ColourModel,     // RGB CMYK LAB
+    Chroma,          // NONE LOW MEDIUM HIGH
+    JpegMode,        // STANDARD SIMPLE OPTIMIZED PROGRESSIVE
+    RotationType,    // SIMPLE ADVANCED
+    Unit,            // PIXELS PERCENT
+    ResizeType,      // ALLIMAGES LARGEIMAGES
+    ResizeAlgorithm, // BOX BILINEAR BSPLINE BICUBIC CATMULLROM LANCZOS
+    FrameKind,       // NONE SOLID (echo only)
+    WatermarkKind,   // NONE TEXT IMAGE (echo only)
+    FontStyle,       // REGULAR BOLD ITALIC BOLDITALIC
+    FontEffect,      // NONE UNDERLINE STRIKETHROUGHT
+    Alignment,       // LEFT CENTER RIGHT
+    Boundary,        // IMAGE FRAME
+    Position,        // TOPLEFT ... BOTTOMRIGHT
+    SizeMode,        // FIXED
+    Timestamp,       // CURRENT ORIGINAL CUSTOM
+};
+
+struct ValueWord {
+    const char* word; // upper case
+    int32_t code;
+};
+
+// The words of a list in list order; empty for WordList::None.
+std::span<const ValueWord> wordsOf(WordList list);
+
+// The code of `word` (blanks around it ignored, letter case too); 0 when the
+// list does not hold it.
+int32_t wordToCode(std::string_view word, WordList list);
+// The first word of the list with that code, in lower case; empty when none.
+std::string codeToWord(WordList list, int32_t code);
+
+// Options that steer the job instead of a setting. Their values go to
+// RunState or to the parse result, not to ConversionSettings.
+enum class JobOption : uint8_t {
+    None, // the value goes to the row's setting
+    Input,
+    Output,
+    Conversion,
+    Profile,
+    Debug,
+    Quiet,
+    Pause,
+    Threads, // number of conversion workers; 0 leaves the choice to the run
+};
+
+// A value an option stores in addition to its own, such as
+// Transform/Do Image Resize = 1 for --width.
+struct FixedValue {
+    const SettingDescriptor* setting;
+    int32_t value;
+};
+
+struct CliOption {
+    std::string name;       // long form in upper case, "--JPG-QUALITY"
+    std::string shortName;  // "-I", or empty
+    std::string profileKey; // upper-case key in a profile's "CLI" group; empty: not settable there
+    ValueKind kind = ValueKind::Switch;
+    WordList words = WordList::None;
+    JobOption job = JobOption::None;
+    const SettingDescriptor* target = nullptr; // where the value goes (setting options)
+    std::vector<FixedValue> fixed;
+    // A value starting with a double quote takes in the following arguments
+    // up to the closing quote (paths and texts that hold blanks).
+    bool joinsQuotes = false;
+};
+
+// Every option: the job options first, then the setting options group by
+// group.
+const std::vector<CliOption>& OptionTable();
+
+// The option an upper-cased command-line name (optionName) stands for: its
+// long form or, for -i, -o, -c, -d, -q and -p, its short form. nullptr when
+// none matches.
+const CliOption* findCommandLineOption(std::string_view name);
+// The option a key of a profile's "CLI" group sets (letter case ignored);
+// nullptr for unknown keys and for the options a profile cannot set.
+const CliOption* findProfileOption(std::string_view key);
+
+// Integer values: leading blanks and tabs skipped, an optional sign, then
+// decimal digits, or "$" and hexadecimal digits, or "%" and binary digits, up
+// to the first other character. No digits gives 0; values beyond the 32-bit
+// range are clamped to it.
+int32_t readIntegerValue(std::string_view text);
+// Decimal values: leading blanks and tabs skipped, an optional sign, digits
+// with an optional "." fraction and exponent, whatever the process locale.
+// Anything else (words such as "inf" or "nan" included) gives 0; values
+// beyond the float range become infinite.
+float readDecimalValue(std::string_view text);
+
+} // namespace zd

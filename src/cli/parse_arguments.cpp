@@ -1,0 +1,178 @@
+#include "cli/parse_arguments.h"
+
+#include "cli/argument_words.h"
+#include "cli/cli_profile.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <limits>
+#include <variant>
+
+namespace zd {
+
+namespace {
+
+void storeNumber(const SettingField& field, int32_t value) {
+    if (int32_t* const* wide = std::get_if<int32_t*>(&field)) {
+        **wide = value;
+    } else if (int8_t* const* narrow = std::get_if<int8_t*>(&field)) {
+        // Flags and codes; a value that does not fit keeps its sign at least.
+        constexpr int32_t kLow = std::numeric_limits<int8_t>::min();
+        constexpr int32_t kHigh = std::numeric_limits<int8_t>::max();
+        **narrow = static_cast<int8_t>(std::clamp(value, kLow, kHigh));
+    } else if (float* const* decimal = std::get_if<float*>(&field)) {
+        **decimal = static_cast<float>(value);
+    }
+}
+
+std::string_view stripQuotes(std::string_view value) {
+    if (value.starts_with('"')) {
+        value.remove_prefix(1);
+    }
+    if (value.ends_with('"')) {
+        value.remove_suffix(1);
+    }
+    return value;
+}
+
+// A path or text with blanks may arrive split over several arguments when
+// its quotes were passed through: a value that opens a quote takes in the
+// following arguments, one blank between each, up to the one that closes
+// it or the last argument. `index` moves past what was taken in.
+std::string joinQuoted(const std::vector<std::string>& arguments, size_t& index,
+                       std::string value) {
+    bool closed = value.size() >= 2 && value.ends_with('"');
+    if (value.starts_with('"') && !closed) {
+        while (index + 1 < arguments.size()) {
+            ++index;
+            value += ' ';
+            value += arguments[index];
+            if (arguments[index].ends_with('"')) {
+                break;
+            }
+        }
+    }
+    return std::string(stripQuotes(value));
+}
+
+void applyArgument(const CliOption& option, const std::vector<std::string>& arguments,
+                   size_t& index, RunState& state, ParsedArguments& result) {
+    switch (option.job) {
+    case JobOption::Debug:
+        state.modeText = "DEBUG";
+        return;
+    case JobOption::Quiet:
+        result.quiet = true;
+        return;
+    case JobOption::Pause:
+        result.pause = true;
+        return;
+    case JobOption::Input:
+        // Even a refused input makes this a console call.
+        state.consoleMode = true;
+        result.consoleMode = true;
+        break;
+    default:
+        break;
+    }
+    if (option.kind == ValueKind::Switch) {
+        applyOptionValue(option, {}, result);
+        return;
+    }
+
+    // -i, -o and -c take the next argument as their value; every long form
+    // takes the text after its "=".
+    std::string value;
+    if (!optionName(arguments[index]).starts_with("--")) {
+        if (++index < arguments.size()) {
+            // The whole argument: "-o --x=y" must not read "y" as the folder.
+            value = trimBlanks(arguments[index]);
+        }
+    } else {
+        value = optionValue(arguments[index]);
+    }
+    // Options with a short form refuse anything that looks like an option;
+    // the others accept a single "-" so that negative numbers pass.
+    std::string_view optionMark = option.shortName.empty() ? "--" : "-";
+    if (value.empty() || value.starts_with(optionMark)) {
+        result.errorText = kIncorrectParameters;
+        return;
+    }
+    if (option.joinsQuotes) {
+        value = joinQuoted(arguments, index, value);
+    } else if (option.job == JobOption::Conversion) {
+        value = std::string(stripQuotes(value));
+    }
+
+    switch (option.job) {
+    case JobOption::Input:
+    case JobOption::Output:
+    case JobOption::Conversion:
+        // A value of nothing but quotes is as missing as no value at all.
+        if (value.empty()) {
+            result.errorText = kIncorrectParameters;
+        } else if (option.job == JobOption::Input) {
+            state.baseFolder = value;
+        } else if (option.job == JobOption::Output) {
+            state.outputFolder = value;
+        } else {
+            state.conversionType = value;
+        }
+        break;
+    case JobOption::Profile:
+        if (!applyCliProfile(value, result)) {
+            result.errorText = kInvalidProfile;
+        }
+        break;
+    default:
+        applyOptionValue(option, value, result);
+        break;
+    }
+}
+
+} // namespace
+
+void applyOptionValue(const CliOption& option, std::string_view value, ParsedArguments& result) {
+    if (option.job == JobOption::Threads) {
+        result.threads = readIntegerValue(value);
+    } else if (option.target) {
+        const SettingField& field = option.target->field;
+        switch (option.kind) {
+        case ValueKind::Switch:
+            break;
+        case ValueKind::Integer:
+            storeNumber(field, readIntegerValue(value));
+            break;
+        case ValueKind::Decimal:
+            if (float* const* decimal = std::get_if<float*>(&field)) {
+                **decimal = readDecimalValue(value);
+            }
+            break;
+        case ValueKind::Text:
+            if (std::string* const* text = std::get_if<std::string*>(&field)) {
+                **text = value;
+            }
+            break;
+        case ValueKind::Word:
+            storeNumber(field, wordToCode(value, option.words));
+            break;
+        }
+    }
+    for (const FixedValue& fixed : option.fixed) {
+        if (fixed.setting) {
+            storeNumber(fixed.setting->field, fixed.value);
+        }
+    }
+}
+
+ParsedArguments parseArguments(const std::vector<std::string>& arguments, RunState& state) {
+    ParsedArguments result;
+    for (size_t index = 0; index < arguments.size() && result.errorText.empty(); ++index) {
+        if (const CliOption* option = findCommandLineOption(optionName(arguments[index]))) {
+            applyArgument(*option, arguments, index, state, result);
+        }
+    }
+    return result;
+}
+
+} // namespace zd

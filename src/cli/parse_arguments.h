@@ -1,0 +1,44 @@
+#pragma once
+
+#include "cli/option_table.h"
+#include "engine/run_state.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zd {
+
+// The two argument errors; the caller prints them after "Error: ".
+inline constexpr std::string_view kIncorrectParameters = "Incorrect number of parameters";
+inline constexpr std::string_view kInvalidProfile = "Invalid profile file";
+
+// What the arguments decided beyond the settings and the job record.
+struct ParsedArguments {
+    std::string errorText;    // the first argument error; empty when there was none
+    bool quiet = false;       // -q: no banner, no status lines
+    bool pause = false;       // -p: wait for a key before the process ends
+    bool consoleMode = false; // an input option was met: the console run starts
+    // --threads=N, from the command line or a profile: how many files the
+    // console run converts side by side. 0 when not given (the run decides);
+    // stored unchecked like every other value.
+    int32_t threads = 0;
+};
+
+// Applies every argument (the program's own path not included) from left to
+// right: setting options write the process-wide ConversionSettings, the job
+// options write `state` and the result. A later option overwrites an earlier
+// one; a --profile applies its options at its place in the order. Stops at
+// the first error, keeping what the options before it applied. Arguments
+// that name no option (action words after the first argument, unknown
+// options, bare words) are skipped.
+ParsedArguments parseArguments(const std::vector<std::string>& arguments, RunState& state);
+
+// Stores `value`, converted as the option's kind demands, and the option's
+// fixed values. Shared by the argument loop and the profile reader; values
+// are not range-checked. Of the job options only --threads is handled here
+// (into `result`); the others belong to the argument loop.
+void applyOptionValue(const CliOption& option, std::string_view value, ParsedArguments& result);
+
+} // namespace zd

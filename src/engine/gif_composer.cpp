@@ -1,0 +1,218 @@
+#include "engine/gif_composer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+namespace zd {
+
+namespace {
+
+RGBQUAD* canvasRow(FIBITMAP* canvas, int y) {
+    // Bitmaps are stored bottom-up; y counts from the top of the screen.
+    return reinterpret_cast<RGBQUAD*>(
+        FreeImage_GetScanLine(canvas, static_cast<int>(FreeImage_GetHeight(canvas)) - 1 - y));
+}
+
+} // namespace
+
+GifComposer::GifComposer(const std::string& path)
+    : file_(std::fopen(path.c_str(), "rb"), &std::fclose) {
+    if (!file_) {
+        return;
+    }
+    layout_ = ReadGifLayout(file_.get());
+    if (!layout_.readable) {
+        layout_.frames.clear();
+        return;
+    }
+    // Areas no frame has drawn show the background colour, fully transparent.
+    if (layout_.backgroundIndex < layout_.globalColours) {
+        const auto* entry =
+            reinterpret_cast<const uint8_t*>(layout_.header.data()) + 13 + 3 * layout_.backgroundIndex;
+        background_ = {entry[2], entry[1], entry[0], 0};
+    }
+}
+
+GifComposer::~GifComposer() = default;
+
+Bitmap GifComposer::frame(int index) {
+    if (index < 0 || index >= pageCount()) {
+        return nullptr;
+    }
+    if (!canvas_) {
+        canvas_.reset(FreeImage_Allocate(layout_.screenWidth, layout_.screenHeight, 32));
+        if (!canvas_) {
+            return nullptr;
+        }
+        restart(0);
+    } else if (index < next_) {
+        restart(0);
+    }
+    skipToLastCover(index);
+    while (next_ < index) {
+        compose(next_, false);
+    }
+    compose(index, true);
+    return Bitmap(FreeImage_Clone(canvas_.get()));
+}
+
+void GifComposer::restart(int index) {
+    fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
+    next_ = index;
+    pending_ = GifDisposal::Leave;
+}
+
+// A frame that covers the whole screen without transparent pixels hides every
+// frame before it, and so does one covering it that is then cleared to the
+// background: a single frame far into a file starts from there.
+void GifComposer::skipToLastCover(int index) {
+    for (int at = index; at > next_; --at) {
+        const GifFrameInfo& info = layout_.frames[static_cast<size_t>(at)];
+        if (info.left != 0 || info.top != 0 || info.width != layout_.screenWidth ||
+            info.height != layout_.screenHeight) {
+            continue;
+        }
+        const GifDisposal disposal = info.disposal();
+        if (at < index && disposal == GifDisposal::Background) {
+            restart(at + 1);
+            return;
+        }
+        if (!info.transparentFlag() && (at == index || disposal == GifDisposal::Leave)) {
+            restart(at);
+            return;
+        }
+    }
+}
+
+void GifComposer::compose(int index, bool shown) {
+    if (pending_ == GifDisposal::Background) {
+        fillBackground(pendingArea_);
+    } else if (pending_ == GifDisposal::Previous) {
+        const int width = pendingArea_.right - pendingArea_.left;
+        const RGBQUAD* from = saved_.data();
+        for (int y = pendingArea_.top; y < pendingArea_.bottom; ++y, from += width) {
+            std::copy_n(from, width, canvasRow(canvas_.get(), y) + pendingArea_.left);
+        }
+    }
+    pending_ = GifDisposal::Leave;
+    next_ = index + 1;
+
+    const Rect area = clipped(index);
+    const GifDisposal disposal = layout_.frames[static_cast<size_t>(index)].disposal();
+    if (!shown) {
+        // Nobody sees this frame: what it leaves behind is all that counts.
+        if (disposal == GifDisposal::Previous) {
+            return;
+        }
+        if (disposal == GifDisposal::Background) {
+            fillBackground(area);
+            return;
+        }
+    }
+    if (disposal == GifDisposal::Previous) {
+        const int width = area.right - area.left;
+        saved_.resize(area.empty() ? 0 : static_cast<size_t>(width) * (area.bottom - area.top));
+        RGBQUAD* into = saved_.data();
+        for (int y = area.top; y < area.bottom && width > 0; ++y, into += width) {
+            std::copy_n(canvasRow(canvas_.get(), y) + area.left, width, into);
+        }
+    }
+    draw(index, area);
+    pending_ = disposal;
+    pendingArea_ = area;
+}
+
+GifComposer::Rect GifComposer::clipped(int index) const {
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    return {info.left, info.top, std::min(info.left + info.width, layout_.screenWidth),
+            std::min(info.top + info.height, layout_.screenHeight)};
+}
+
+void GifComposer::fillBackground(const Rect& area) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::fill_n(canvasRow(canvas_.get(), y) + area.left, area.right - area.left, background_);
+    }
+}
+
+void GifComposer::draw(int index, const Rect& area) {
+    if (area.empty()) {
+        return;
+    }
+    Bitmap image = decode(index);
+    if (!image || FreeImage_GetBPP(image.get()) != 8) {
+        return;
+    }
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    const int imageWidth = static_cast<int>(FreeImage_GetWidth(image.get()));
+    const int imageHeight = static_cast<int>(FreeImage_GetHeight(image.get()));
+    const int right = std::min(area.right, info.left + imageWidth);
+    const int bottom = std::min(area.bottom, info.top + imageHeight);
+
+    // As the library composes: the first palette entry its transparency
+    // table hides is skipped, every other pixel is drawn opaque.
+    int transparent = -1;
+    if (FreeImage_IsTransparent(image.get())) {
+        const BYTE* table = FreeImage_GetTransparencyTable(image.get());
+        const int count = FreeImage_GetTransparencyCount(image.get());
+        for (int i = 0; i < count; ++i) {
+            if (table[i] == 0) {
+                transparent = i;
+                break;
+            }
+        }
+    }
+    std::array<RGBQUAD, 256> colours;
+    const RGBQUAD* palette = FreeImage_GetPalette(image.get());
+    for (size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = palette[i];
+        colours[i].rgbReserved = 255;
+    }
+    for (int y = area.top; y < bottom; ++y) {
+        const BYTE* from =
+            FreeImage_GetScanLine(image.get(), imageHeight - 1 - (y - info.top)) + (area.left - info.left);
+        RGBQUAD* into = canvasRow(canvas_.get(), y) + area.left;
+        for (int x = 0; x < right - area.left; ++x) {
+            if (from[x] != transparent) {
+                into[x] = colours[from[x]];
+            }
+        }
+    }
+}
+
+// The image alone, as a GIF of its own: the file's header and global colour
+// table, its control extension, the image and a trailer. The library reads
+// such a stream without walking every block of the whole file.
+Bitmap GifComposer::decode(int index) {
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    const uint64_t imageBytes = info.imageEnd - info.imageStart;
+    const size_t headerBytes = layout_.header.size();
+    const size_t controlBytes = info.hasControl ? 8 : 0;
+    if (imageBytes > std::numeric_limits<DWORD>::max() - headerBytes - controlBytes - 1) {
+        return nullptr;
+    }
+    stream_.resize(headerBytes + controlBytes + imageBytes + 1);
+    uint8_t* at = stream_.data();
+    at = std::copy(layout_.header.begin(), layout_.header.end(), at);
+    if (info.hasControl) {
+        const std::array<uint8_t, 8> control{0x21, 0xF9, 4, info.control[0], info.control[1],
+                                             info.control[2], info.control[3], 0};
+        at = std::copy(control.begin(), control.end(), at);
+    }
+    if (fseeko(file_.get(), static_cast<off_t>(info.imageStart), SEEK_SET) != 0 ||
+        std::fread(at, 1, imageBytes, file_.get()) != imageBytes) {
+        return nullptr;
+    }
+    at[imageBytes] = 0x3B;
+
+    FIMEMORY* memory = FreeImage_OpenMemory(stream_.data(), static_cast<DWORD>(stream_.size()));
+    if (!memory) {
+        return nullptr;
+    }
+    Bitmap image(FreeImage_LoadFromMemory(FIF_GIF, memory, GIF_LOAD256));
+    FreeImage_CloseMemory(memory);
+    return image;
+}
+
+} // namespace zd

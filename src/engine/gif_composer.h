@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/bitmap.h"
+#include "engine/gif_layout.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zd {
+
+// The frames of a GIF as the animation shows them, composed in one pass over
+// one running canvas. Each image is decoded by the library as raw frame data
+// from a small stream holding just that image, so converting every frame
+// costs time linear in their number, and memory holds the canvas, the part
+// of it a "restore to previous" frame covers, and the frame in hand.
+//
+// The frames equal those of the library's own playback composition, except
+// where that is wrong: a frame reaching beyond the logical screen is clipped
+// to it (the library writes outside its canvas), and an image without a
+// graphic control extension is left in place (the library reads the file
+// signature as its control fields and clears it to the background).
+class GifComposer {
+public:
+    explicit GifComposer(const std::string& path);
+    ~GifComposer();
+    GifComposer(const GifComposer&) = delete;
+    GifComposer& operator=(const GifComposer&) = delete;
+
+    // 0 when the library would not read the file.
+    int pageCount() const { return static_cast<int>(layout_.frames.size()); }
+
+    // Frame `index` (0-based) as shown: 32 bits per pixel, the size of the
+    // logical screen. Cheapest when indices ascend from call to call; only
+    // the frames up to `index` are composed. Null when the frame cannot be
+    // composed.
+    Bitmap frame(int index);
+
+private:
+    struct Rect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool empty() const { return left >= right || top >= bottom; }
+    };
+
+    void restart(int index);
+    void fillBackground(const Rect& area);
+    void skipToLastCover(int index);
+    void compose(int index, bool shown);
+    void draw(int index, const Rect& area);
+    Bitmap decode(int index);
+    Rect clipped(int index) const;
+
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+    GifLayout layout_;
+    RGBQUAD background_{};
+    Bitmap canvas_;
+    int next_ = 0; // the frame compose() takes next
+    GifDisposal pending_ = GifDisposal::Leave; // disposal owed by frame next_ - 1
+    Rect pendingArea_;
+    std::vector<RGBQUAD> saved_; // pendingArea_ of the canvas before a "previous" frame
+    std::vector<uint8_t> stream_; // the one-image GIF handed to the decoder
+};
+
+} // namespace zd

@@ -1,0 +1,64 @@
+#pragma once
+
+// Where a rendered watermark goes: its turn, its crop to the free room, and
+// its anchor position on the image.
+
+#include "engine/bitmap.h"
+#include "engine/geometry.h"
+#include "settings/conversion_settings.h"
+
+namespace zd {
+
+// Watermark/Do Watermark codes.
+inline constexpr int kTextWatermark = 1;
+inline constexpr int kImageWatermark = 2;
+
+// The placement settings of one watermark kind (text or image).
+struct WatermarkLayout {
+    int position = 8; // anchor code 0..8, TOPLEFT to BOTTOMRIGHT
+    int xOffset = 0;
+    int yOffset = 0;
+    int boundary = 0; // 1 keeps the watermark inside a drawn frame
+    int rotation = 0; // degrees
+};
+
+// The layout of `kind` from the Watermark settings.
+WatermarkLayout WatermarkLayoutOf(const WatermarkSettings& watermark, int kind);
+
+// The rectangle the watermark is placed in, in image pixels.
+struct WatermarkArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WatermarkArea&) const = default;
+};
+
+// The whole `width` x `height` image, or, when a frame is drawn and the
+// layout's boundary is 1, the part of it inside the frame.
+WatermarkArea PlacementArea(const WatermarkLayout& layout, const FrameSettings& frame, int width,
+                            int height);
+
+// The size a `markWidth` x `markHeight` watermark is cut to (from its top
+// left) so that it fits the area beside its offsets. A side of 0 or less
+// means there is no room for it.
+ImageSize FitWatermarkSize(const WatermarkLayout& layout, const WatermarkArea& area, int markWidth,
+                           int markHeight);
+
+struct WatermarkPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const WatermarkPoint&) const = default;
+};
+
+// The top-left image pixel of a watermark of the given size at the layout's
+// anchor. Centred coordinates ignore the offset; an unknown anchor code
+// places it at the area's corner.
+WatermarkPoint PlaceWatermark(const WatermarkLayout& layout, const WatermarkArea& area,
+                              int markWidth, int markHeight);
+
+// Turns the watermark by `angle` degrees when 0 < angle < 360; the grown
+// canvas leaves the uncovered corners transparent.
+Bitmap RotateWatermark(Bitmap mark, int angle);
+
+} // namespace zd

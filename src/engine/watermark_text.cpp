@@ -1,0 +1,123 @@
+#include "engine/watermark_text.h"
+
+#include "engine/geometry.h"
+#include "platform/drawing_layer.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zd {
+
+namespace {
+
+constexpr std::string_view kLineBreak = "%eol%";
+
+Rgba colourOf(const std::string& rrggbb, int opacity) {
+    const RGBQUAD quad = BackColourQuad(rrggbb);
+    return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue,
+            static_cast<uint8_t>(std::clamp(opacity, 0, 255))};
+}
+
+} // namespace
+
+std::vector<std::string> WatermarkLines(std::string_view text) {
+    const std::string lower = toLowerAscii(text);
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t at = lower.find(kLineBreak); at != std::string::npos;
+         at = lower.find(kLineBreak, from)) {
+        lines.emplace_back(text.substr(from, at - from));
+        from = at + kLineBreak.size();
+    }
+    lines.emplace_back(text.substr(from));
+    return lines;
+}
+
+int LineX(int alignment, int boxWidth, int lineWidth, int padding) {
+    switch (alignment) {
+    case 0:
+        return padding;
+    case 1:
+        return static_cast<int>(std::lround((boxWidth - lineWidth) / 2.0));
+    case 2:
+        return boxWidth - lineWidth - padding;
+    default:
+        return 0;
+    }
+}
+
+TextBox MeasureTextBox(const std::vector<std::string>& lines, const Font& font, int leading,
+                       int padding) {
+    TextBox box;
+    if (lines.size() > 1) {
+        int lineHeight = 10;
+        box.width = 10;
+        for (const std::string& line : lines) {
+            const TextSize size = MeasureText(line, font, TextMode::Plain);
+            box.width = std::max(box.width, static_cast<int>(size.width));
+            lineHeight = std::max(lineHeight, static_cast<int>(size.height));
+        }
+        box.pitch = lineHeight + leading;
+        box.height = lineHeight + static_cast<int>(lines.size() - 1) * box.pitch;
+    } else {
+        const TextSize size =
+            MeasureText(lines.empty() ? "" : lines.front(), font, TextMode::Plain);
+        box.width = static_cast<int>(size.width);
+        box.height = static_cast<int>(size.height);
+        box.pitch = box.height;
+    }
+    box.width += 2 * padding;
+    box.height += 2 * padding;
+    return box;
+}
+
+Bitmap RenderTextWatermark(std::string_view text, const Font& font,
+                           const WatermarkSettings& watermark) {
+    const std::vector<std::string> lines = WatermarkLines(text);
+    const int padding = watermark.textPadding;
+    const TextBox box = MeasureTextBox(lines, font, watermark.fontLeading, padding);
+    DrawingLayer drawing = DrawingLayer::Create(box.width, box.height);
+    if (!drawing) {
+        return nullptr;
+    }
+    const bool single = lines.size() == 1;
+    if (watermark.textAntialiasing == 0) {
+        const Rgba front = colourOf(watermark.fontColor, watermark.textOpacity);
+        const Rgba back = colourOf(watermark.backColor, watermark.backOpacity);
+        drawing.SetAll(back);
+        int y = padding;
+        for (const std::string& line : lines) {
+            const int width = static_cast<int>(MeasureText(line, font, TextMode::Plain).width);
+            const int x =
+                single ? padding : LineX(watermark.textAlignment, box.width, width, padding);
+            drawing.WriteText(x, y, line, font, front, back);
+            y += box.pitch;
+        }
+        return Bitmap(drawing.ToFreeImage());
+    }
+
+    // Text and box are drawn opaque on layers of their own, then each is
+    // faded by its opacity onto the watermark.
+    DrawingLayer backing = DrawingLayer::Create(box.width, box.height);
+    backing.FillAll(colourOf(watermark.backColor, 255));
+    const Rgba front = colourOf(watermark.fontColor, 255);
+    int y = padding;
+    for (const std::string& line : lines) {
+        const double width = MeasureText(line, font, TextMode::Vector).width;
+        const int x = single ? padding
+                             : LineX(watermark.textAlignment, box.width,
+                                     static_cast<int>(std::nearbyint(width)), padding);
+        drawing.DrawText(x, y, line, font, TextMode::Vector, front);
+        y += box.pitch;
+    }
+    DrawingLayer blend = DrawingLayer::Create(box.width, box.height);
+    if (!blend) {
+        return nullptr;
+    }
+    blend.DrawLayer(backing, 0, 0, watermark.backOpacity);
+    blend.DrawLayer(drawing, 0, 0, watermark.textOpacity);
+    return Bitmap(blend.ToFreeImage());
+}
+
+} // namespace zd

@@ -1,0 +1,108 @@
+#include "platform/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pango.h>
+
+namespace zd {
+
+namespace {
+
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+const FcChar8* fc(const std::string& text) {
+    return reinterpret_cast<const FcChar8*>(text.c_str());
+}
+
+// Family names compare as fontconfig compares them: blanks and ASCII letter
+// case do not count.
+std::string familyKey(const FcChar8* name) {
+    std::string key;
+    for (const char* c = reinterpret_cast<const char*>(name); *c; ++c) {
+        if (*c != ' ') {
+            key += (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c - 'A' + 'a') : *c;
+        }
+    }
+    return key;
+}
+
+bool sameFamily(const FcChar8* a, const FcChar8* b) {
+    return familyKey(a) == familyKey(b);
+}
+
+} // namespace
+
+void Font::DescriptionDeleter::operator()(PangoFontDescription* description) const {
+    pango_font_description_free(description);
+}
+
+std::optional<std::string> ResolveFontFamily(const std::string& family, bool bold, bool italic) {
+    if (family.empty()) {
+        return std::nullopt;
+    }
+    Pattern pattern(FcPatternCreate());
+    if (!pattern) {
+        return std::nullopt;
+    }
+    FcPatternAddString(pattern.get(), FC_FAMILY, fc(family));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) {
+        return std::nullopt;
+    }
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    if (!match) {
+        return std::nullopt;
+    }
+    // The name the user gave is bound strongly, and so are the metric
+    // aliases fontconfig puts beside it; the generic fallback families are
+    // bound weakly. The face counts only when it is one of the strong ones.
+    FcChar8* matched = nullptr;
+    for (int m = 0; FcPatternGetString(match.get(), FC_FAMILY, m, &matched) == FcResultMatch; ++m) {
+        FcValue value;
+        FcValueBinding binding;
+        for (int k = 0; FcPatternGetWithBinding(pattern.get(), FC_FAMILY, k, &value, &binding) ==
+                        FcResultMatch;
+             ++k) {
+            if (value.type == FcTypeString && binding != FcValueBindingWeak &&
+                sameFamily(value.u.s, matched)) {
+                FcChar8* first = nullptr;
+                FcPatternGetString(match.get(), FC_FAMILY, 0, &first);
+                return std::string(reinterpret_cast<const char*>(first));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Font> Font::Load(const FontRequest& request) {
+    if (request.sizePoints <= 0) {
+        return std::nullopt;
+    }
+    std::optional<std::string> face =
+        ResolveFontFamily(request.family, request.bold, request.italic);
+    if (!face) {
+        return std::nullopt;
+    }
+    PangoFontDescription* description = pango_font_description_new();
+    if (!description) {
+        return std::nullopt;
+    }
+    Font font;
+    font.description_.reset(description, DescriptionDeleter());
+    pango_font_description_set_family(description, request.family.c_str());
+    pango_font_description_set_size(description, request.sizePoints * PANGO_SCALE);
+    pango_font_description_set_weight(description,
+                                      request.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description,
+                                     request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    font.request_ = request;
+    font.face_ = std::move(*face);
+    return font;
+}
+
+} // namespace zd

@@ -1,0 +1,52 @@
+#include "platform/stop_signal.h"
+
+#include <csignal>
+#include <unistd.h>
+
+namespace zd {
+
+namespace {
+std::atomic<std::atomic<uint8_t>*> target{nullptr};
+std::atomic<int> requests{0}; // lock-free, so safe in a handler
+struct sigaction previousInt;
+struct sigaction previousTerm;
+
+void onSignal(int signal) {
+    if (requests.fetch_add(1) > 0) {
+        // The second request: end now, with the status a shell expects.
+        _exit(128 + signal);
+    }
+    if (auto* running = target.load()) {
+        running->store(0);
+    }
+}
+} // namespace
+
+StopSignal::StopSignal(std::atomic<uint8_t>& running) {
+    target.store(&running);
+    requests.store(0);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previousInt);
+    sigaction(SIGTERM, &action, &previousTerm);
+}
+
+void StopSignal::watch(std::atomic<uint8_t>& running) {
+    target.store(&running);
+    if (requests.load() > 0) {
+        running.store(0);
+    }
+}
+
+bool StopSignal::requested() const {
+    return requests.load() > 0;
+}
+
+StopSignal::~StopSignal() {
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
+    target.store(nullptr);
+}
+
+} // namespace zd

@@ -1,0 +1,175 @@
+#include "cli/cli_profile.h"
+
+#include "settings/defaults.h"
+#include "settings/settings_table.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zd {
+namespace {
+
+std::string settingText(const std::string& path) {
+    size_t slash = path.find('/');
+    const SettingDescriptor* setting = FindSetting(path.substr(0, slash), path.substr(slash + 1));
+    if (!setting) {
+        return "no setting " + path;
+    }
+    return std::visit(
+        [](auto* field) -> std::string {
+            using Field = std::remove_pointer_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, std::string>) {
+                return *field;
+            } else if constexpr (std::is_same_v<Field, float>) {
+                char buffer[32];
+                auto end = std::to_chars(buffer, buffer + sizeof buffer, *field).ptr;
+                return std::string(buffer, end);
+            } else {
+                return std::to_string(static_cast<int32_t>(*field));
+            }
+        },
+        setting->field);
+}
+
+class CliProfile : public ::testing::Test {
+protected:
+    void SetUp() override { SetDefaults(true); }
+
+    // A profile file with a "CLI" group holding `lines`.
+    std::string profile(const std::string& lines, const std::string& name = "profile.ini") {
+        return dir.write(name, "\xEF\xBB\xBF\r\n[CLI]\r\n" + lines);
+    }
+
+    test::TempDir dir;
+    RunState state;
+};
+
+TEST_F(CliProfile, KeysApplyLikeTheirOptions) {
+    struct Case {
+        std::string lines;
+        std::vector<std::pair<const char*, const char*>> settings;
+    };
+    const Case cases[] = {
+        {"--JPG-QUALITY = 50\r\n", {{"Output/JPG Quality", "50"}}},
+        {"--jpg-quality=$40\r\n", {{"Output/JPG Quality", "64"}}},
+        // File order: the later key wins.
+        {"--JPG-QUALITY = 10\r\n--JPG-QUALITY = 20\r\n", {{"Output/JPG Quality", "20"}}},
+        {"--WM-IMAGE = logo.png\r\n--WM-TEXT = hi\r\n", {{"Watermark/Do Watermark", "1"}}},
+        // A switch key switches on whatever its value says.
+        {"--FLIP-VERTICAL = 0\r\n", {{"Transform/Do Image Flip Vertical", "1"}}},
+        {"--INVERT =\r\n",
+         {{"Adjustment/Image Invert", "1"}, {"Adjustment/Do Image Color Correction", "1"}}},
+        {"--NO-SUBFOLDERS = 1\r\n", {{"Advanced/Keep Subfolders", "0"}}},
+        // The frame opacity has its own key in a profile.
+        {"--WM-SOLID-OPACITY = 20\r\n", {{"Frame/Solid Opacity", "20"}}},
+        {"--FR-SOLID-OPACITY = 10\r\n", {{"Frame/Solid Opacity", "255"}}},
+        // Words and texts are trimmed; quotes stay.
+        {"--JPG-CHROMA =   high   \r\n", {{"Output/JPG Chroma", "3"}}},
+        {"--WM-TEXT =  \"Hi there\"  \r\n",
+         {{"Watermark/Text", "\"Hi there\""}, {"Watermark/Do Watermark", "1"}}},
+        {"--GAMMA = 0.5\r\n", {{"Adjustment/Image Gamma", "0.5"}}},
+        {"--WIDTH = 640\r\n",
+         {{"Transform/Do Image Resize", "1"}, {"Transform/Image Width", "640"}}},
+        // Keys without "--", short forms and unknown keys are skipped.
+        {"JPG-QUALITY = 10\r\n-q = 1\r\n--COLOUR = red\r\n", {{"Output/JPG Quality", "95"}}},
+        // Only the "CLI" group counts.
+        {"[Output]\r\n--JPG-QUALITY = 10\r\nJPG Quality = 10\r\n", {{"Output/JPG Quality", "95"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        SetDefaults(true);
+        ParsedArguments result;
+        ASSERT_TRUE(applyCliProfile(profile(c.lines), result));
+        for (const auto& [path, value] : c.settings) {
+            EXPECT_EQ(settingText(path), value) << path;
+        }
+    }
+}
+
+TEST_F(CliProfile, CannotSetTheJobOptionsButCanSetThreads) {
+    std::string path = profile("--INPUT = in.gif\r\n--OUTPUT = out\r\n--CONVERSION = png\r\n"
+                               "--DEBUG = 1\r\n--QUIET = 1\r\n--PAUSE = 1\r\n"
+                               "--PROFILE = missing.ini\r\n--THREADS = 3\r\n");
+    ParsedArguments result = parseArguments({"--profile=" + path}, state);
+    EXPECT_EQ(result.errorText, "");
+    EXPECT_FALSE(result.consoleMode);
+    EXPECT_FALSE(result.quiet);
+    EXPECT_FALSE(result.pause);
+    EXPECT_EQ(result.threads, 3);
+    EXPECT_EQ(state.baseFolder, "");
+    EXPECT_EQ(state.outputFolder, "");
+    EXPECT_EQ(state.conversionType, "");
+    EXPECT_EQ(state.modeText, "");
+}
+
+TEST_F(CliProfile, AppliesAtItsPlaceInTheArguments) {
+    std::string path = profile("--JPG-QUALITY = 50\r\n--WM-SOLID-OPACITY = 20\r\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* quality;
+        const char* opacity;
+    };
+    const Case cases[] = {
+        {{"--profile=" + path, "--jpg-quality=80"}, "80", "20"},
+        {{"--jpg-quality=80", "--profile=" + path}, "50", "20"},
+        {{"--profile=" + path, "--fr-solid-opacity=30"}, "50", "30"},
+        {{"--fr-solid-opacity=30", "--profile=" + path}, "50", "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        SetDefaults(true);
+        ParsedArguments result = parseArguments(c.arguments, state);
+        EXPECT_EQ(result.errorText, "");
+        EXPECT_EQ(settingText("Output/JPG Quality"), c.quality);
+        EXPECT_EQ(settingText("Frame/Solid Opacity"), c.opacity);
+    }
+}
+
+TEST_F(CliProfile, PathWithBlanksIsJoinedFromItsQuotedParts) {
+    std::string path = profile("--JPG-QUALITY = 50\r\n", "my profile.ini");
+    ParsedArguments result =
+        parseArguments({"--profile=\"" + dir.path() + "my", "profile.ini\"", "-q"}, state);
+    EXPECT_EQ(result.errorText, "");
+    EXPECT_EQ(settingText("Output/JPG Quality"), "50");
+    EXPECT_TRUE(result.quiet);
+}
+
+TEST_F(CliProfile, UnreadableOrEmptyProfileIsAnError) {
+    std::string noGroup = dir.write("plain.ini", "[Output]\r\nJPG Quality = 10\r\n");
+    std::string empty = dir.write("empty.ini", "");
+    struct Case {
+        std::string argument;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"--profile=" + dir / "missing.ini", "Invalid profile file"},
+        {"--profile=" + dir.path(), "Invalid profile file"}, // a folder
+        {"--profile=\"\"", "Invalid profile file"},
+        {"--profile=", "Incorrect number of parameters"},
+        {"--profile", "Incorrect number of parameters"},
+        {"--profile=" + noGroup, ""},
+        {"--profile=" + empty, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        SetDefaults(true);
+        ParsedArguments result =
+            parseArguments({"--jpg-quality=70", c.argument, "--jpg-quality=80"}, state);
+        EXPECT_EQ(result.errorText, c.error);
+        // The option before the profile stays applied; the one after only runs
+        // when the profile was read.
+        EXPECT_EQ(settingText("Output/JPG Quality"), *c.error ? "70" : "80");
+    }
+    ParsedArguments result;
+    EXPECT_FALSE(applyCliProfile("", result));
+}
+
+} // namespace
+} // namespace zd

@@ -1,0 +1,244 @@
+#include "engine/gif_composer.h"
+#include "engine/gif_layout.h"
+#include "engine/gif_loading.h"
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Empty when the two frames are identical: both absent, or the same size,
+// depth, type and bytes in every pixel (alpha included).
+std::string difference(const Bitmap& ours, const Bitmap& reference) {
+    if (!ours || !reference) {
+        return (!ours && !reference) ? "" : (ours ? "reference is null" : "ours is null");
+    }
+    FIBITMAP* a = ours.get();
+    FIBITMAP* b = reference.get();
+    if (FreeImage_GetWidth(a) != FreeImage_GetWidth(b) ||
+        FreeImage_GetHeight(a) != FreeImage_GetHeight(b) || FreeImage_GetBPP(a) != FreeImage_GetBPP(b) ||
+        FreeImage_GetImageType(a) != FreeImage_GetImageType(b)) {
+        return "size, depth or type differ";
+    }
+    const unsigned rowBytes = FreeImage_GetLine(a);
+    for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y) {
+        if (std::memcmp(FreeImage_GetScanLine(a, y), FreeImage_GetScanLine(b, y), rowBytes) != 0) {
+            return "pixels differ in stored row " + std::to_string(y);
+        }
+    }
+    return "";
+}
+
+// The frames compared with the reference: all of them, or for a long file
+// a spread whose reference cost (each frame re-decodes those before it)
+// stays small.
+std::vector<int> checkedFrames(int count) {
+    std::vector<int> frames;
+    for (int i = 0; i < count; ++i) {
+        if (count <= 60 || i < 8 || i % 37 == 0 || i >= count - 3) {
+            frames.push_back(i);
+        }
+    }
+    return frames;
+}
+
+TEST(GifComposerTest, MatchesTheLibraryPlaybackOnEveryFixture) {
+    // Frames reaching beyond the screen make the library write outside its
+    // canvas, so these are checked by the clipping tests instead.
+    const std::set<std::string> beyondScreen = {"nsgif_lzwoob.gif", "pillow_test_extents.gif"};
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(ZD_FIXTURES)) {
+        if (entry.path().extension() == ".gif") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    int compared = 0;
+    for (const fs::path& file : files) {
+        const std::string path = file.string();
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        const GifLayout layout = ReadGifLayout(path);
+        if (layout.readable && !layout.framesInsideScreen()) {
+            EXPECT_TRUE(beyondScreen.count(name));
+            continue;
+        }
+        PlaybackGifSource reference(path);
+        GifComposer composer(path);
+        ASSERT_EQ(composer.pageCount(), reference.pageCount());
+        const int count = composer.pageCount();
+        const std::vector<int> checked = checkedFrames(count);
+        std::vector<Bitmap> expected;
+        for (int index : checked) {
+            expected.push_back(reference.frame(index));
+        }
+        for (int index = 0, next = 0; index < count; ++index) {
+            Bitmap ours = composer.frame(index);
+            if (next < static_cast<int>(checked.size()) && checked[next] == index) {
+                EXPECT_EQ(difference(ours, expected[next++]), "") << "frame " << index;
+            }
+        }
+        // One frame alone composes only what it needs, from a fresh start
+        // or after a later frame.
+        for (size_t i = 0; i < checked.size(); ++i) {
+            GifComposer single(path);
+            EXPECT_EQ(difference(single.frame(checked[i]), expected[i]), "")
+                << "frame " << checked[i] << " alone";
+        }
+        if (count > 1) {
+            EXPECT_EQ(difference(composer.frame(0), expected[0]), "") << "frame 0 again";
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 45);
+}
+
+// A GIF written byte by byte. The global palette is black, red, green, blue;
+// each image is one palette index throughout.
+struct Image {
+    int left, top, width, height;
+    int colour;
+    bool control = true; // with a graphic control extension
+    int disposal = 1;
+};
+
+const RGBQUAD palette[] = {{0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};
+
+std::string makeGif(int width, int height, const std::vector<Image>& images) {
+    std::string out = "GIF89a";
+    auto word = [&out](int value) {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>(value >> 8);
+    };
+    word(width);
+    word(height);
+    out += "\x81";
+    out += std::string(2, '\0');
+    for (const RGBQUAD& entry : palette) {
+        out += {static_cast<char>(entry.rgbRed), static_cast<char>(entry.rgbGreen),
+                static_cast<char>(entry.rgbBlue)};
+    }
+    for (const Image& image : images) {
+        if (image.control) {
+            out += "\x21\xF9\x04";
+            out += static_cast<char>(image.disposal << 2);
+            out += std::string(4, '\0');
+        }
+        out += '\x2C';
+        word(image.left);
+        word(image.top);
+        word(image.width);
+        word(image.height);
+        out += '\0';
+        // 3-bit codes: a clear code before every second pixel keeps the
+        // code size from growing.
+        std::string data;
+        int bits = 0;
+        int held = 0;
+        auto code = [&](int value) {
+            bits |= value << held;
+            held += 3;
+            while (held >= 8) {
+                data += static_cast<char>(bits & 0xFF);
+                bits >>= 8;
+                held -= 8;
+            }
+        };
+        for (int pixel = 0; pixel < image.width * image.height; ++pixel) {
+            if (pixel % 2 == 0) {
+                code(4);
+            }
+            code(image.colour);
+        }
+        code(5);
+        if (held > 0) {
+            data += static_cast<char>(bits);
+        }
+        out += '\x02';
+        for (size_t at = 0; at < data.size(); at += 255) {
+            const std::string block = data.substr(at, 255);
+            out += static_cast<char>(block.size());
+            out += block;
+        }
+        out += '\0';
+    }
+    return out + "\x3B";
+}
+
+// Every pixel of `frame` is opaque and has the colour `expected(x, y)` gives
+// (x, y from the top left).
+template <typename Colour>
+void expectPixels(const Bitmap& frame, int width, int height, Colour expected) {
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(FreeImage_GetBPP(frame.get()), 32u);
+    ASSERT_EQ(FreeImage_GetWidth(frame.get()), static_cast<unsigned>(width));
+    ASSERT_EQ(FreeImage_GetHeight(frame.get()), static_cast<unsigned>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const RGBQUAD*>(FreeImage_GetScanLine(frame.get(), height - 1 - y));
+        for (int x = 0; x < width; ++x) {
+            const RGBQUAD want = palette[expected(x, y)];
+            ASSERT_TRUE(row[x].rgbRed == want.rgbRed && row[x].rgbGreen == want.rgbGreen &&
+                        row[x].rgbBlue == want.rgbBlue && row[x].rgbReserved == 255)
+                << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST(GifComposerTest, ClipsFramesToTheLogicalScreen) {
+    test::TempDir dir;
+    const std::string path = dir.write("beyond.gif", makeGif(8, 6,
+                                                            {
+                                                                {0, 0, 8, 6, 1},
+                                                                {6, 4, 4, 4, 2}, // reaches past both edges
+                                                                {20, 1, 3, 3, 3}, // wholly outside
+                                                            }));
+    GifComposer composer(path);
+    ASSERT_EQ(composer.pageCount(), 3);
+    auto shown = [](int x, int y) { return x >= 6 && y >= 4 ? 2 : 1; };
+    expectPixels(composer.frame(0), 8, 6, [](int, int) { return 1; });
+    expectPixels(composer.frame(1), 8, 6, shown);
+    expectPixels(composer.frame(2), 8, 6, shown);
+}
+
+TEST(GifComposerTest, LeavesImagesWithoutControlExtensionInPlace) {
+    test::TempDir dir;
+    const std::string path = dir.write("plain.gif", makeGif(4, 4,
+                                                           {
+                                                               {0, 0, 4, 4, 1, false},
+                                                               {0, 0, 2, 2, 2, false},
+                                                               {2, 2, 2, 2, 3, false},
+                                                           }));
+    GifComposer composer(path);
+    ASSERT_EQ(composer.pageCount(), 3);
+    expectPixels(composer.frame(2), 4, 4, [](int x, int y) { return x < 2 && y < 2 ? 2 : x >= 2 && y >= 2 ? 3 : 1; });
+}
+
+TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
+    // 27x4 pixels in a 4x13060 screen.
+    GifComposer narrow(std::string(ZD_FIXTURES) + "/nsgif_lzwoob.gif");
+    ASSERT_EQ(narrow.pageCount(), 1);
+    Bitmap frame = narrow.frame(0);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(FreeImage_GetWidth(frame.get()), 4u);
+    EXPECT_EQ(FreeImage_GetHeight(frame.get()), 13060u);
+
+    // Two red images: one fills the 100x100 screen, the other, 100x100 at
+    // (50,50), reaches beyond it. Neither has a control extension. Shown, the
+    // second frame is all red, as ImageMagick's -coalesce and browsers show it.
+    GifComposer extents(std::string(ZD_FIXTURES) + "/pillow_test_extents.gif");
+    ASSERT_EQ(extents.pageCount(), 2);
+    Bitmap first = extents.frame(0);
+    EXPECT_EQ(difference(extents.frame(1), first), "");
+    expectPixels(first, 100, 100, [](int, int) { return 1; });
+}
+
+} // namespace
+} // namespace zd
