@@ -25,8 +25,9 @@ namespace {
 
 class ConsoleRun {
 public:
-    ConsoleRun(RunState& run, bool quiet, ConsoleChannel& console)
-        : run_(run), quiet_(quiet), debug_(run.modeText == "DEBUG"), console_(console) {}
+    ConsoleRun(RunState& run, bool quiet, ConsoleChannel& console, int workers)
+        : run_(run), quiet_(quiet), debug_(run.modeText == "DEBUG"), console_(console),
+          workers_(workers) {}
 
     int execute();
 
@@ -56,6 +57,7 @@ private:
     bool quiet_;
     bool debug_;
     ConsoleChannel& console_;
+    int workers_;
 };
 
 std::optional<int> ConsoleRun::checkInput() {
@@ -134,7 +136,7 @@ int ConsoleRun::convert(int total, StopSignal& stop) {
     RunProgress progress;
     progress.reset();
     stop.watch(progress.running);
-    std::thread worker([&] { RunConversion(run_, inputList, progress, &console_); });
+    std::thread worker([&] { RunConversion(run_, inputList, progress, &console_, workers_); });
     worker.join();
     const int converted = progress.readDone();
     if (converted > 0) {
@@ -177,8 +179,8 @@ int ConsoleRun::execute() {
 
 } // namespace
 
-int RunConsoleConversion(RunState& run, bool quiet, ConsoleChannel& console, int) {
-    return ConsoleRun(run, quiet, console).execute();
+int RunConsoleConversion(RunState& run, bool quiet, ConsoleChannel& console, int workers) {
+    return ConsoleRun(run, quiet, console, workers).execute();
 }
 
 } // namespace zd

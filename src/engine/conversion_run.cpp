@@ -8,9 +8,14 @@
 #include "platform/console_channel.h"
 #include "platform/path_words.h"
 #include "platform/run_progress.h"
+#include "platform/text.h"
 #include "settings/conversion_settings.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace zd {
@@ -55,11 +60,45 @@ bool writeFrame(const RunState& run, FileJob& job, const EncodedFrame& frame,
     return true;
 }
 
-} // namespace
+// What the worker says of each file in console debug mode.
+struct DebugLines {
+    ConsoleChannel* console = nullptr;
+    void processing(const std::string& path) const {
+        if (console) {
+            console->printLine("Processing: " + path);
+        }
+    }
+    void outcome(const std::string& outputPath, bool ok) const {
+        if (console) {
+            console->printLine("Saving As: " + outputPath);
+            console->printLine(ok ? "OK" : "Not OK");
+        }
+    }
+};
 
-void RunConversion(RunState& run, const InputList& list, RunProgress& progress,
-                   ConsoleChannel* console) {
-    const bool debug = console && run.consoleMode && run.modeText == "DEBUG";
+FileJob jobFor(const RunState& run, const InputEntry& entry) {
+    FileJob job;
+    job.inputPath = entry.path;
+    job.subfolder = entry.subfolder;
+    job.fileCounter = run.fileCounter;
+    job.randomNumber = run.randomNumber;
+    return job;
+}
+
+// After a converted file: the name counters move on and every file written
+// for it gets its time stamp.
+void finishConvertedFile(RunState& run, const std::string& inputPath,
+                         const std::vector<std::string>& written) {
+    run.randomNumber = DrawRandomNumber();
+    ++run.fileCounter;
+    for (const std::string& path : written) {
+        ApplyFileTimestamp(inputPath, path);
+    }
+}
+
+// One file at a time, each frame written as soon as it is encoded.
+int32_t convertOneByOne(RunState& run, const InputList& list, RunProgress& progress,
+                        const DebugLines& debug) {
     int32_t started = 0;
     int32_t converted = 0;
     for (const InputEntry& entry : list.entries()) {
@@ -67,36 +106,160 @@ void RunConversion(RunState& run, const InputList& list, RunProgress& progress,
         if (!progress.isRunning()) {
             break;
         }
-        ++started;
-        progress.setProcessed(started, &entry.path);
+        progress.setProcessed(++started, &entry.path);
         if (settings.advanced.keepSubfolders) {
             createSubfolders(run.outputFolder, entry.subfolder);
         }
-        if (debug) {
-            console->printLine("Processing: " + entry.path);
-        }
-        FileJob job;
-        job.inputPath = entry.path;
-        job.subfolder = entry.subfolder;
-        job.fileCounter = run.fileCounter;
-        job.randomNumber = run.randomNumber;
+        debug.processing(entry.path);
+        FileJob job = jobFor(run, entry);
         std::vector<std::string> written;
         const bool ok = ConvertFile(run, job, [&](const EncodedFrame& frame) {
             return writeFrame(run, job, frame, written);
         });
-        if (debug) {
-            console->printLine("Saving As: " + job.outputPath);
-            console->printLine(ok ? "OK" : "Not OK");
-        }
+        debug.outcome(job.outputPath, ok);
         if (ok) {
             ++converted;
-            run.randomNumber = DrawRandomNumber();
-            ++run.fileCounter;
-            for (const std::string& path : written) {
-                ApplyFileTimestamp(entry.path, path);
-            }
+            finishConvertedFile(run, entry.path, written);
         }
     }
+    return converted;
+}
+
+// A file decoded, processed and encoded by a worker, waiting to be written.
+struct PendingFile {
+    bool ready = false;
+    std::vector<EncodedFrame> frames;
+};
+
+// Several workers decode, process and encode files side by side, taking them
+// in list order; this thread writes them in list order, so names, counters,
+// output bytes and debug lines are those of a one-by-one run. At most two
+// files per worker are in flight.
+int32_t convertSideBySide(RunState& run, const InputList& list, RunProgress& progress,
+                          const DebugLines& debug, int workers) {
+    const std::vector<InputEntry>& entries = list.entries();
+    const size_t window = 2 * static_cast<size_t>(workers);
+    std::vector<PendingFile> pending(entries.size());
+    std::mutex guard;
+    std::condition_variable changed;
+    size_t nextToStart = 0;
+    size_t nextToCommit = 0;
+    bool stopStarting = false;
+    int finishedWorkers = 0;
+
+    auto work = [&] {
+        for (;;) {
+            progress.waitWhilePaused();
+            size_t index;
+            {
+                std::unique_lock lock(guard);
+                changed.wait(lock, [&] {
+                    return stopStarting || nextToStart >= entries.size() ||
+                           nextToStart < nextToCommit + window;
+                });
+                if (!stopStarting && !progress.isRunning()) {
+                    stopStarting = true;
+                }
+                if (stopStarting || nextToStart >= entries.size()) {
+                    ++finishedWorkers;
+                    changed.notify_all();
+                    return;
+                }
+                index = nextToStart++;
+                // Published under the same lock, so processed only grows.
+                progress.setProcessed(static_cast<int32_t>(index + 1), &entries[index].path);
+            }
+            FileJob job = jobFor(run, entries[index]);
+            PendingFile file;
+            ConvertFile(run, job, [&](const EncodedFrame& frame) {
+                file.frames.push_back(frame);
+                return frame.encoded;
+            });
+            {
+                std::lock_guard lock(guard);
+                file.ready = true;
+                pending[index] = std::move(file);
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < workers; ++i) {
+        threads.emplace_back(work);
+    }
+
+    int32_t converted = 0;
+    for (;;) {
+        PendingFile file;
+        {
+            std::unique_lock lock(guard);
+            changed.wait(lock, [&] {
+                return (nextToCommit < nextToStart && pending[nextToCommit].ready) ||
+                       (finishedWorkers == workers && nextToCommit >= nextToStart);
+            });
+            if (nextToCommit >= nextToStart) {
+                break;
+            }
+            file = std::move(pending[nextToCommit]);
+        }
+        const InputEntry& entry = entries[nextToCommit];
+        if (settings.advanced.keepSubfolders) {
+            createSubfolders(run.outputFolder, entry.subfolder);
+        }
+        debug.processing(entry.path);
+        FileJob job = jobFor(run, entry);
+        std::vector<std::string> written;
+        int saved = 0;
+        int failed = 0;
+        for (const EncodedFrame& frame : file.frames) {
+            writeFrame(run, job, frame, written) ? ++saved : ++failed;
+        }
+        const bool ok = saved > 0 && failed == 0;
+        debug.outcome(job.outputPath, ok);
+        if (ok) {
+            ++converted;
+            finishConvertedFile(run, entry.path, written);
+        }
+        {
+            std::lock_guard lock(guard);
+            ++nextToCommit;
+        }
+        changed.notify_all();
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return converted;
+}
+
+// A watermark text that shows %n% or %rnd% needs the counter of its own
+// file while it is drawn, which only a one-by-one run knows in advance.
+bool watermarkNeedsCounters() {
+    if (settings.watermark.doWatermark != 1) {
+        return false;
+    }
+    const std::string text = toLowerAscii(settings.watermark.text);
+    return text.find("%n%") != std::string::npos || text.find("%rnd%") != std::string::npos;
+}
+
+} // namespace
+
+int DefaultWorkerCount() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void RunConversion(RunState& run, const InputList& list, RunProgress& progress,
+                   ConsoleChannel* console, int workers) {
+    DebugLines debug;
+    if (console && run.consoleMode && run.modeText == "DEBUG") {
+        debug.console = console;
+    }
+    if (workers < 1) {
+        workers = DefaultWorkerCount();
+    }
+    const bool sideBySide = workers > 1 && list.size() > 1 && !watermarkNeedsCounters();
+    const int32_t converted = sideBySide ? convertSideBySide(run, list, progress, debug, workers)
+                                         : convertOneByOne(run, list, progress, debug);
     progress.addDone(converted);
 }
 
