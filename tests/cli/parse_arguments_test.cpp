@@ -1,43 +1,18 @@
 #include "cli/parse_arguments.h"
 
 #include "settings/defaults.h"
-#include "settings/settings_table.h"
+#include "support/settings_text.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <string>
-#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace zd {
 namespace {
 
-// A setting's current value as text, so that one table can expect numbers,
-// flags and texts alike.
-std::string settingText(const std::string& path) {
-    size_t slash = path.find('/');
-    const SettingDescriptor* setting = FindSetting(path.substr(0, slash), path.substr(slash + 1));
-    if (!setting) {
-        return "no setting " + path;
-    }
-    return std::visit(
-        [](auto* field) -> std::string {
-            using Field = std::remove_pointer_t<decltype(field)>;
-            if constexpr (std::is_same_v<Field, std::string>) {
-                return *field;
-            } else if constexpr (std::is_same_v<Field, float>) {
-                char buffer[32];
-                auto end = std::to_chars(buffer, buffer + sizeof buffer, *field).ptr;
-                return std::string(buffer, end);
-            } else {
-                return std::to_string(static_cast<int32_t>(*field));
-            }
-        },
-        setting->field);
-}
+using test::settingText;
 
 using Expected = std::vector<std::pair<const char*, const char*>>;
 

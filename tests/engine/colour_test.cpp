@@ -2,27 +2,17 @@
 
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"
+#include "support/pixels.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 namespace zd {
 namespace {
 
-struct Colour {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Colour&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Colour& c) {
-    return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-const Colour kWhite{255, 255, 255};
-const Colour kBlack{0, 0, 0};
+using namespace test;
 
 // An image whose left half is `left` and right half `right`, in any depth:
 // 24 and 32 bits are painted directly, the others are converted from 24.
@@ -51,27 +41,6 @@ Bitmap TwoTone(int bpp, Colour left, Colour right, int width = 8, int height = 4
     default:
         return image;
     }
-}
-
-RGBQUAD QuadAt(const Bitmap& image, int x, int y) {
-    RGBQUAD quad{};
-    if (FreeImage_GetBPP(image.get()) <= 8) {
-        BYTE index = 0;
-        FreeImage_GetPixelIndex(image.get(), x, y, &index);
-        quad = FreeImage_GetPalette(image.get())[index];
-    } else {
-        FreeImage_GetPixelColor(image.get(), x, y, &quad);
-    }
-    return quad;
-}
-
-Colour ColourAt(const Bitmap& image, int x, int y) {
-    const RGBQUAD quad = QuadAt(image, x, y);
-    return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue};
-}
-
-int Depth(const Bitmap& image) {
-    return static_cast<int>(FreeImage_GetBPP(image.get()));
 }
 
 class ColourTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "engine/file_timestamp.h"
 
 #include "settings/conversion_settings.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +21,6 @@ class FileTimestampTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = settings;
-        if (const char* tz = std::getenv("TZ")) {
-            savedTz_ = tz;
-        }
         std::string pattern = (fs::temp_directory_path() / "zd_stamp_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
@@ -32,12 +29,6 @@ protected:
     }
     void TearDown() override {
         settings = saved_;
-        if (savedTz_) {
-            setenv("TZ", savedTz_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
         fs::remove_all(dir_);
     }
 
@@ -61,7 +52,7 @@ protected:
 
 private:
     ConversionSettings saved_;
-    std::optional<std::string> savedTz_;
+    test::ScopedTimeZone zone_; // CustomIsLocalTime sets its own zone
 };
 
 TEST_F(FileTimestampTest, CurrentLeavesOutputAlone) {

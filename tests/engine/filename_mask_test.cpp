@@ -1,11 +1,9 @@
 #include "engine/filename_mask.h"
 
 #include "settings/conversion_settings.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <optional>
 
 namespace zd {
 namespace {
@@ -16,11 +14,6 @@ class NamingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = settings;
-        if (const char* tz = std::getenv("TZ")) {
-            savedTz_ = tz;
-        }
-        setenv("TZ", "ZZZ-2", 1);
-        tzset();
         run_.outputFolder = "/out/";
         run_.conversionType = "jpg";
         job_.inputPath = "/in/Holiday Photo.GIF";
@@ -30,15 +23,7 @@ protected:
         job_.fileCounter = 1;
         job_.randomNumber = 4711;
     }
-    void TearDown() override {
-        settings = saved_;
-        if (savedTz_) {
-            setenv("TZ", savedTz_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
+    void TearDown() override { settings = saved_; }
 
     // 2024-03-05 07:08:09 UTC, 09:08:09 in the test's zone.
     static time_t Now() {
@@ -57,7 +42,7 @@ protected:
 
 private:
     ConversionSettings saved_;
-    std::optional<std::string> savedTz_;
+    test::ScopedTimeZone zone_{"ZZZ-2"};
 };
 
 struct MaskCase {

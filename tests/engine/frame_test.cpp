@@ -2,45 +2,18 @@
 
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"
+#include "support/pixels.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
 namespace zd {
 namespace {
 
-struct Colour {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Colour&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Colour& c) {
-    return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-const Colour kWhite{255, 255, 255};
-const Colour kBlack{0, 0, 0};
-const Colour kRed{255, 0, 0};
-const Colour kBlue{0, 0, 255};
-const Colour kGreen{0, 255, 0};
-
-Bitmap Solid(int width, int height, int bpp, Colour c) {
-    Bitmap image(FreeImage_Allocate(width, height, bpp));
-    const RGBQUAD quad{static_cast<BYTE>(c.b), static_cast<BYTE>(c.g), static_cast<BYTE>(c.r), 255};
-    FreeImage_FillBackground(image.get(), &quad);
-    return image;
-}
-
-// The colour at (x, y) counted from the top-left corner.
-Colour At(const Bitmap& image, int x, int y) {
-    RGBQUAD quad{};
-    FreeImage_GetPixelColor(image.get(), x, FreeImage_GetHeight(image.get()) - 1 - y, &quad);
-    return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue};
-}
+using namespace test;
 
 class FrameTest : public ::testing::Test {
 protected:

@@ -2,76 +2,19 @@
 
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"
+#include "support/pixels.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace zd {
 namespace {
 
-struct Colour {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Colour&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Colour& c) {
-    return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-const Colour kWhite{255, 255, 255};
-const Colour kBlack{0, 0, 0};
-const Colour kRed{255, 0, 0};
-
-// A solid image; palettised depths get a palette whose entry 1 is `colour`.
-Bitmap Solid(int width, int height, int bpp, Colour colour) {
-    Bitmap image(FreeImage_Allocate(width, height, bpp));
-    const RGBQUAD quad{static_cast<BYTE>(colour.b), static_cast<BYTE>(colour.g),
-                       static_cast<BYTE>(colour.r), 255};
-    if (bpp <= 8) {
-        FreeImage_GetPalette(image.get())[1] = quad;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                BYTE index = 1;
-                FreeImage_SetPixelIndex(image.get(), x, y, &index);
-            }
-        }
-    } else {
-        FreeImage_FillBackground(image.get(), &quad);
-    }
-    return image;
-}
-
-RGBQUAD QuadAt(const Bitmap& image, int x, int y) {
-    RGBQUAD quad{};
-    if (FreeImage_GetBPP(image.get()) <= 8) {
-        BYTE index = 0;
-        FreeImage_GetPixelIndex(image.get(), x, y, &index);
-        quad = FreeImage_GetPalette(image.get())[index];
-    } else {
-        FreeImage_GetPixelColor(image.get(), x, y, &quad);
-    }
-    return quad;
-}
-
-Colour ColourAt(const Bitmap& image, int x, int y) {
-    const RGBQUAD quad = QuadAt(image, x, y);
-    return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue};
-}
-
-int Width(const Bitmap& image) {
-    return static_cast<int>(FreeImage_GetWidth(image.get()));
-}
-int Height(const Bitmap& image) {
-    return static_cast<int>(FreeImage_GetHeight(image.get()));
-}
-int Depth(const Bitmap& image) {
-    return static_cast<int>(FreeImage_GetBPP(image.get()));
-}
+using namespace test;
 
 struct Corner {
     int x, y;

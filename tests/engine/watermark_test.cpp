@@ -6,6 +6,7 @@
 #include "platform/drawing_layer.h"
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"
+#include "support/pixels.h"
 #include "support/temp_dir.h"
 
 #include <FreeImage.h>
@@ -21,49 +22,7 @@
 namespace zd {
 namespace {
 
-struct Colour {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Colour&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Colour& c) {
-    return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-const Colour kWhite{255, 255, 255};
-const Colour kRed{255, 0, 0};
-const Colour kBlue{0, 0, 255};
-
-Bitmap Solid(int width, int height, int bpp, Colour c, int alpha = 255) {
-    Bitmap image(FreeImage_Allocate(width, height, bpp, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                                    FI_RGBA_BLUE_MASK));
-    const RGBQUAD quad{static_cast<BYTE>(c.b), static_cast<BYTE>(c.g), static_cast<BYTE>(c.r),
-                       static_cast<BYTE>(alpha)};
-    FreeImage_FillBackground(image.get(), &quad);
-    if (bpp == 32) { // the fill keeps alpha opaque
-        for (int y = 0; y < height; ++y) {
-            BYTE* bits = FreeImage_GetScanLine(image.get(), y);
-            for (int x = 0; x < width; ++x) {
-                bits[4 * x + FI_RGBA_ALPHA] = static_cast<BYTE>(alpha);
-            }
-        }
-    }
-    return image;
-}
-
-// The colour at (x, y) counted from the top-left corner.
-Colour At(const Bitmap& image, int x, int y) {
-    RGBQUAD quad{};
-    FreeImage_GetPixelColor(image.get(), x, FreeImage_GetHeight(image.get()) - 1 - y, &quad);
-    return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue};
-}
-
-int Width(const Bitmap& image) {
-    return static_cast<int>(FreeImage_GetWidth(image.get()));
-}
-int Height(const Bitmap& image) {
-    return static_cast<int>(FreeImage_GetHeight(image.get()));
-}
+using namespace test;
 
 // The bounding box of the pixels of `image` that are `colour`.
 struct Box {

@@ -4,45 +4,26 @@
 #include "settings/settings_table.h"
 
 #include "platform/local_time.h"
+#include "support/settings_text.h"
 
 #include <gtest/gtest.h>
 
 namespace zd {
 namespace {
 
-// Renders every setting, so that two states can be compared whole.
-std::string dump() {
-    std::string out;
-    for (const SettingDescriptor& setting : SettingsTable()) {
-        out += std::string(setting.group) + "/" + setting.key + "=";
-        std::visit(
-            [&](auto* field) {
-                using T = std::remove_pointer_t<decltype(field)>;
-                if constexpr (std::is_same_v<T, std::string>) {
-                    out += *field;
-                } else {
-                    out += std::to_string(*field);
-                }
-            },
-            setting.field);
-        out += "\n";
-    }
-    return out;
-}
-
 TEST(SetDefaults, ConsoleDiffersOnlyInKeepAspectRatio) {
     SetDefaults(false);
     EXPECT_EQ(settings.transform.keepAspectRatio, 1);
     settings.advanced.customTimestamp = 0;
     interfaceSettings.updateDate = 0;
-    std::string desktop = dump();
+    std::string desktop = test::dumpSettings();
 
     SetDefaults(true);
     EXPECT_EQ(settings.transform.keepAspectRatio, 0);
     settings.transform.keepAspectRatio = 1;
     settings.advanced.customTimestamp = 0;
     interfaceSettings.updateDate = 0;
-    EXPECT_EQ(dump(), desktop);
+    EXPECT_EQ(test::dumpSettings(), desktop);
 }
 
 TEST(SetDefaults, AssignsListedValues) {

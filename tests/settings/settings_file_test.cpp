@@ -6,6 +6,8 @@
 #include "settings/image_format.h"
 #include "settings/interface_settings.h"
 #include "settings/settings_table.h"
+#include "support/scoped_environment.h"
+#include "support/settings_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -34,26 +35,6 @@ std::string readFile(const fs::path& path) {
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every setting as "Group/Key=value" lines, so that two states compare whole.
-std::string dump() {
-    std::string out;
-    for (const SettingDescriptor& setting : SettingsTable()) {
-        out += std::string(setting.group) + "/" + setting.key + "=";
-        std::visit(
-            [&](auto* field) {
-                using T = std::remove_pointer_t<decltype(field)>;
-                if constexpr (std::is_same_v<T, std::string>) {
-                    out += *field;
-                } else {
-                    out += std::to_string(*field);
-                }
-            },
-            setting.field);
-        out += "\n";
-    }
-    return out;
 }
 
 bool isOffered(const SettingDescriptor& setting) {
@@ -148,11 +129,11 @@ TEST_F(SettingsFileTest, EverySettingRoundTrips) {
         }
     }
     settings.cfg = 17;
-    std::string expected = dump();
+    std::string expected = test::dumpSettings();
 
     SetDefaults(false);
     LoadSettings();
-    EXPECT_EQ(dump(), expected);
+    EXPECT_EQ(test::dumpSettings(), expected);
 }
 
 TEST_F(SettingsFileTest, MigratesOlderLayouts) {
@@ -348,31 +329,10 @@ TEST_F(SettingsFileTest, ResetToDefaultsSavesAndReportsThemeAndIconSize) {
     EXPECT_FALSE(outcome.iconSizeChanged);
 }
 
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST_F(SettingsFileTest, SettingsFilePathFollowsXdgAndCreatesTheFolders) {
-    ScopedEnvironment home("HOME", (folder_ / "home").string());
+    test::ScopedEnvironment home("HOME", (folder_ / "home").string());
     {
-        ScopedEnvironment config("XDG_CONFIG_HOME", (folder_ / "config").string());
+        test::ScopedEnvironment config("XDG_CONFIG_HOME", (folder_ / "config").string());
         fs::path expected = folder_ / "config/Marvost/ziridudadu/config.ini";
         EXPECT_EQ(SettingsFilePath(), expected.string());
         EXPECT_EQ(interfaceSettings.settingsFilePath, expected.string());
@@ -380,7 +340,7 @@ TEST_F(SettingsFileTest, SettingsFilePathFollowsXdgAndCreatesTheFolders) {
         EXPECT_FALSE(fs::exists(expected));
     }
     for (const char* ignored : {"", "relative/config"}) {
-        ScopedEnvironment config("XDG_CONFIG_HOME", ignored);
+        test::ScopedEnvironment config("XDG_CONFIG_HOME", ignored);
         fs::path expected = folder_ / "home/.config/Marvost/ziridudadu/config.ini";
         EXPECT_EQ(SettingsFilePath(), expected.string()) << '"' << ignored << '"';
         EXPECT_TRUE(fs::is_directory(expected.parent_path()));
