@@ -12,6 +12,8 @@
 
 #include <FreeImage.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,9 @@ int runDesktop() {
 
 int runProgram(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // A reader that goes away (ziridudadu ... | head) must not end a run in
+    // the middle of writing a file; the lines it misses are lost, nothing else.
+    std::signal(SIGPIPE, SIG_IGN);
     FreeImage_Initialise(FALSE);
     InstanceLock lock;
     int status = kExitSuccess;

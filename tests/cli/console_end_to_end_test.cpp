@@ -152,6 +152,14 @@ TEST_F(ConsoleTest, SingleFileAndRelativePaths) {
     EXPECT_TRUE(fs::exists(dir / "out/d.jpg"));
 }
 
+TEST_F(ConsoleTest, ReaderLeavingEarlyDoesNotStopTheRun) {
+    std::string command = "cd " + test::shellQuote(dir.path()) + " && XDG_RUNTIME_DIR=" +
+                          test::shellQuote(test::privateRuntimeDir()) + " " +
+                          test::shellQuote(ZD_BINARY) + " -i in -o out | head -c 1 >/dev/null";
+    ASSERT_EQ(system(command.c_str()), 0);
+    EXPECT_EQ(outputs().size(), 7u); // three files, five frames, two folders
+}
+
 TEST_F(ConsoleTest, ListFileAndEmptyList) {
     dir.write("list.txt",
               "\xEF\xBB\xBF" + (dir / "in/a.gif") + "\r\n\r\n  in/sub  \r\nmissing.gif\r\n");
