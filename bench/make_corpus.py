@@ -7,10 +7,11 @@ anim/       ten 100-frame 320x240 animations whose frames are sub-rectangles,
 series/     one animation at 25, 50, 100, 200 and 400 frames, each with
             full-canvas frames (full-NNN.gif) and optimised (sub-NNN.gif)
 
-Frames are drawn with Pillow from seeded random numbers; ImageMagick turns
-them into GIFs. Usage: make_corpus.py FOLDER
+Frames are drawn and encoded with Pillow from seeded random numbers.
+Usage: make_corpus.py FOLDER
 """
 
+import io
 import os
 import random
 import subprocess
@@ -84,22 +85,25 @@ def write_static(folder):
 
 
 class Animation:
-    """A background with sprites moving over it; frame i depends on i alone."""
+    """A background with sprites moving over it; frame i depends on i alone.
+    Every frame uses one palette: the background's 240 colours, then the
+    sprites' and black."""
 
     def __init__(self, seed, size=(320, 240)):
         rng = random.Random(seed)
         self.size = size
-        # At most 240 colours, so that a frame with its sprites still fits
-        # one palette and ImageMagick writes its pixels unchanged: between
-        # frames only the sprites differ.
         background = photo_like(rng, size) if seed % 2 == 0 else flat_shapes(rng, size)
-        self.background = to_gif_palette(background, 240).convert("RGB")
+        self.background = to_gif_palette(background, 240)
+        palette = self.background.getpalette()[: 3 * 240]
+        palette += [0, 0, 0] * (240 - len(palette) // 3)
         self.sprites = []
-        for _ in range(rng.randrange(1, 5)):
+        for index in range(rng.randrange(1, 5)):
+            colour = [rng.randrange(256) for _ in range(3)]
+            palette += colour
             self.sprites.append(
                 (
                     rng.randrange(16, 60),  # size
-                    tuple(rng.randrange(256) for _ in range(3)),
+                    240 + index,  # palette index
                     rng.randrange(size[0]),
                     rng.randrange(size[1]),
                     rng.choice([-1, 1]) * rng.randrange(2, 7),  # speed
@@ -107,6 +111,10 @@ class Animation:
                     rng.random() < 0.5,  # ellipse or box
                 )
             )
+        self.outline = len(palette) // 3
+        palette += [0, 0, 0]
+        self.palette = palette + [0] * (768 - len(palette))
+        self.background.putpalette(self.palette)
 
     def frame(self, i):
         width, height = self.size
@@ -116,17 +124,37 @@ class Animation:
             x = (x0 + vx * i) % (width + side) - side
             y = (y0 + vy * i) % (height + side) - side
             box = (x, y, x + side, y + side)
-            (draw.ellipse if round_ else draw.rectangle)(box, fill=colour, outline=(0, 0, 0))
+            (draw.ellipse if round_ else draw.rectangle)(box, fill=colour, outline=self.outline)
         return image
 
 
+def image_block(frame):
+    """The screen descriptor with colour table, and the image descriptor with
+    pixel data, of `frame` saved alone as a GIF."""
+    out = io.BytesIO()
+    frame.save(out, "GIF", optimize=False)
+    data = out.getvalue()
+    at = screen_end = 13 + (3 * (2 << (data[10] & 7)) if data[10] & 0x80 else 0)
+    while data[at] == 0x21:  # skip extensions
+        at += 2
+        while data[at]:
+            at += data[at] + 1
+        at += 1
+    assert data[at] == 0x2C and data[-1] == 0x3B
+    return data[6:screen_end], data[at:-1]
+
+
 def write_animation(animation, frames, full_path, sub_path=None):
-    """Full-canvas frames as ImageMagick writes a plain sequence, and
-    optionally the same animation through -layers Optimize."""
-    stream = b"".join(
-        b"P6 %d %d 255\n" % animation.size + animation.frame(i).tobytes() for i in range(frames)
-    )
-    subprocess.run([CONVERT, "-delay", "4", "-loop", "0", "ppm:-", full_path], input=stream, check=True)
+    """Full-canvas frames, each drawn whole over the screen, and optionally
+    the same animation through ImageMagick's -layers Optimize."""
+    screen, _ = image_block(animation.frame(0))
+    parts = [b"GIF89a" + screen, b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"]
+    for i in range(frames):
+        frame_screen, block = image_block(animation.frame(i))
+        assert frame_screen == screen  # one palette throughout
+        parts += [b"\x21\xF9\x04\x04\x04\x00\x00\x00", block]  # leave in place, 40 ms
+    with open(full_path, "wb") as out:
+        out.write(b"".join(parts) + b"\x3B")
     if sub_path:
         subprocess.run([CONVERT, full_path, "-layers", "Optimize", sub_path], check=True)
 

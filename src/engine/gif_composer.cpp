@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 
 namespace zd {
@@ -29,8 +28,8 @@ GifComposer::GifComposer(const std::string& path)
     }
     // Areas no frame has drawn show the background colour, fully transparent.
     if (layout_.backgroundIndex < layout_.globalColours) {
-        const auto* entry =
-            reinterpret_cast<const uint8_t*>(layout_.header.data()) + 13 + 3 * layout_.backgroundIndex;
+        const auto* entry = reinterpret_cast<const uint8_t*>(layout_.header.data()) + 13 +
+                            3 * layout_.backgroundIndex;
         background_ = {entry[2], entry[1], entry[0], 0};
     }
 }
@@ -55,6 +54,10 @@ Bitmap GifComposer::frame(int index) {
         compose(next_, false);
     }
     compose(index, true);
+    // No frame follows the last: its canvas is handed over without a copy.
+    if (index == pageCount() - 1) {
+        return std::move(canvas_);
+    }
     return Bitmap(FreeImage_Clone(canvas_.get()));
 }
 
@@ -170,8 +173,8 @@ void GifComposer::draw(int index, const Rect& area) {
         colours[i].rgbReserved = 255;
     }
     for (int y = area.top; y < bottom; ++y) {
-        const BYTE* from =
-            FreeImage_GetScanLine(image.get(), imageHeight - 1 - (y - info.top)) + (area.left - info.left);
+        const BYTE* from = FreeImage_GetScanLine(image.get(), imageHeight - 1 - (y - info.top)) +
+                           (area.left - info.left);
         RGBQUAD* into = canvasRow(canvas_.get(), y) + area.left;
         for (int x = 0; x < right - area.left; ++x) {
             if (from[x] != transparent) {
@@ -196,8 +199,8 @@ Bitmap GifComposer::decode(int index) {
     uint8_t* at = stream_.data();
     at = std::copy(layout_.header.begin(), layout_.header.end(), at);
     if (info.hasControl) {
-        const std::array<uint8_t, 8> control{0x21, 0xF9, 4, info.control[0], info.control[1],
-                                             info.control[2], info.control[3], 0};
+        const std::array<uint8_t, 8> control{
+            0x21, 0xF9, 4, info.control[0], info.control[1], info.control[2], info.control[3], 0};
         at = std::copy(control.begin(), control.end(), at);
     }
     if (fseeko(file_.get(), static_cast<off_t>(info.imageStart), SEEK_SET) != 0 ||

@@ -14,7 +14,8 @@ namespace zd {
 // one running canvas. Each image is decoded by the library as raw frame data
 // from a small stream holding just that image, so converting every frame
 // costs time linear in their number, and memory holds the canvas, the part
-// of it a "restore to previous" frame covers, and the frame in hand.
+// of it a "restore to previous" frame covers and the frame in hand, besides a
+// record of where each image lies in the file (40 bytes an image).
 //
 // The frames equal those of the library's own playback composition, except
 // where that is wrong: a frame reaching beyond the logical screen is clipped
@@ -55,10 +56,10 @@ private:
     GifLayout layout_;
     RGBQUAD background_{};
     Bitmap canvas_;
-    int next_ = 0; // the frame compose() takes next
+    int next_ = 0;                             // the frame compose() takes next
     GifDisposal pending_ = GifDisposal::Leave; // disposal owed by frame next_ - 1
     Rect pendingArea_;
-    std::vector<RGBQUAD> saved_; // pendingArea_ of the canvas before a "previous" frame
+    std::vector<RGBQUAD> saved_;  // pendingArea_ of the canvas before a "previous" frame
     std::vector<uint8_t> stream_; // the one-image GIF handed to the decoder
 };
 

@@ -123,7 +123,7 @@ bool GifLayout::framesInsideScreen() const {
 
 GifLayout ReadGifLayout(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                        &std::fclose);
+                                                         &std::fclose);
     return file ? ReadGifLayout(file.get()) : GifLayout{};
 }
 
@@ -174,7 +174,8 @@ GifLayout ReadGifLayout(std::FILE* file) {
             frame.width = reader->word();
             frame.height = reader->word();
             int packed = reader->byte();
-            if (packed < 0 || !reader->skip(3 * static_cast<uint64_t>(colourTableEntries(packed)) + 1) ||
+            if (packed < 0 ||
+                !reader->skip(3 * static_cast<uint64_t>(colourTableEntries(packed)) + 1) ||
                 !reader->skipSubBlocks()) {
                 return layout;
             }

@@ -24,7 +24,8 @@ std::string difference(const Bitmap& ours, const Bitmap& reference) {
     FIBITMAP* a = ours.get();
     FIBITMAP* b = reference.get();
     if (FreeImage_GetWidth(a) != FreeImage_GetWidth(b) ||
-        FreeImage_GetHeight(a) != FreeImage_GetHeight(b) || FreeImage_GetBPP(a) != FreeImage_GetBPP(b) ||
+        FreeImage_GetHeight(a) != FreeImage_GetHeight(b) ||
+        FreeImage_GetBPP(a) != FreeImage_GetBPP(b) ||
         FreeImage_GetImageType(a) != FreeImage_GetImageType(b)) {
         return "size, depth or type differ";
     }
@@ -86,14 +87,14 @@ TEST(GifComposerTest, MatchesTheLibraryPlaybackOnEveryFixture) {
                 EXPECT_EQ(difference(ours, expected[next++]), "") << "frame " << index;
             }
         }
-        // One frame alone composes only what it needs, from a fresh start
-        // or after a later frame.
+        // A frame asked for alone, as one selected frame is.
         for (size_t i = 0; i < checked.size(); ++i) {
             GifComposer single(path);
             EXPECT_EQ(difference(single.frame(checked[i]), expected[i]), "")
                 << "frame " << checked[i] << " alone";
         }
         if (count > 1) {
+            // Going back starts over.
             EXPECT_EQ(difference(composer.frame(0), expected[0]), "") << "frame 0 again";
         }
         ++compared;
@@ -101,13 +102,13 @@ TEST(GifComposerTest, MatchesTheLibraryPlaybackOnEveryFixture) {
     EXPECT_GE(compared, 45);
 }
 
-// A GIF written byte by byte. The global palette is black, red, green, blue;
-// each image is one palette index throughout.
+// A GIF written byte by byte. The global palette is black (also the
+// background), red, green, blue; each image is one palette index throughout.
 struct Image {
     int left, top, width, height;
     int colour;
     bool control = true; // with a graphic control extension
-    int disposal = 1;
+    int disposal = 1;    // 1 leave, 2 background, 3 previous
 };
 
 const RGBQUAD palette[] = {{0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};
@@ -173,8 +174,8 @@ std::string makeGif(int width, int height, const std::vector<Image>& images) {
     return out + "\x3B";
 }
 
-// Every pixel of `frame` is opaque and has the colour `expected(x, y)` gives
-// (x, y from the top left).
+// Every pixel of `frame` has the palette colour `expected(x, y)` gives (x, y
+// from the top left): opaque, or for 0, the background, fully transparent.
 template <typename Colour>
 void expectPixels(const Bitmap& frame, int width, int height, Colour expected) {
     ASSERT_TRUE(frame);
@@ -182,43 +183,53 @@ void expectPixels(const Bitmap& frame, int width, int height, Colour expected) {
     ASSERT_EQ(FreeImage_GetWidth(frame.get()), static_cast<unsigned>(width));
     ASSERT_EQ(FreeImage_GetHeight(frame.get()), static_cast<unsigned>(height));
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const RGBQUAD*>(FreeImage_GetScanLine(frame.get(), height - 1 - y));
+        const auto* row =
+            reinterpret_cast<const RGBQUAD*>(FreeImage_GetScanLine(frame.get(), height - 1 - y));
         for (int x = 0; x < width; ++x) {
             const RGBQUAD want = palette[expected(x, y)];
             ASSERT_TRUE(row[x].rgbRed == want.rgbRed && row[x].rgbGreen == want.rgbGreen &&
-                        row[x].rgbBlue == want.rgbBlue && row[x].rgbReserved == 255)
+                        row[x].rgbBlue == want.rgbBlue &&
+                        row[x].rgbReserved == (expected(x, y) == 0 ? 0 : 255))
                 << "at " << x << "," << y;
         }
     }
 }
 
-TEST(GifComposerTest, ClipsFramesToTheLogicalScreen) {
+TEST(GifComposerTest, ClipsFramesAndTheirDisposalToTheLogicalScreen) {
     test::TempDir dir;
-    const std::string path = dir.write("beyond.gif", makeGif(8, 6,
-                                                            {
-                                                                {0, 0, 8, 6, 1},
-                                                                {6, 4, 4, 4, 2}, // reaches past both edges
-                                                                {20, 1, 3, 3, 3}, // wholly outside
-                                                            }));
+    const std::string path = dir.write(
+        "beyond.gif", makeGif(8, 6,
+                              {
+                                  {0, 0, 8, 6, 1},
+                                  {6, 4, 4, 4, 2, true, 3}, // past both edges, then restored
+                                  {5, 3, 4, 4, 3, true, 2}, // past both edges, then cleared
+                                  {20, 1, 3, 3, 2},         // wholly outside
+                              }));
     GifComposer composer(path);
-    ASSERT_EQ(composer.pageCount(), 3);
-    auto shown = [](int x, int y) { return x >= 6 && y >= 4 ? 2 : 1; };
-    expectPixels(composer.frame(0), 8, 6, [](int, int) { return 1; });
-    expectPixels(composer.frame(1), 8, 6, shown);
-    expectPixels(composer.frame(2), 8, 6, shown);
+    ASSERT_EQ(composer.pageCount(), 4);
+    auto corner = [](int x0, int y0, int inside) {
+        return [=](int x, int y) { return x >= x0 && y >= y0 ? inside : 1; };
+    };
+    expectPixels(composer.frame(0), 8, 6, corner(8, 6, 0));
+    expectPixels(composer.frame(1), 8, 6, corner(6, 4, 2));
+    expectPixels(composer.frame(2), 8, 6, corner(5, 3, 3));
+    expectPixels(composer.frame(3), 8, 6, corner(5, 3, 0));
+    expectPixels(GifComposer(path).frame(3), 8, 6, corner(5, 3, 0));
 }
 
 TEST(GifComposerTest, LeavesImagesWithoutControlExtensionInPlace) {
     test::TempDir dir;
     const std::string path = dir.write("plain.gif", makeGif(4, 4,
-                                                           {
-                                                               {0, 0, 4, 4, 1, false},
-                                                               {0, 0, 2, 2, 2, false},
-                                                               {2, 2, 2, 2, 3, false},
-                                                           }));
+                                                            {
+                                                                {0, 0, 4, 4, 1, false},
+                                                                {0, 0, 2, 2, 2, false},
+                                                                {2, 2, 2, 2, 3, false},
+                                                            }));
     GifComposer composer(path);
     ASSERT_EQ(composer.pageCount(), 3);
-    expectPixels(composer.frame(2), 4, 4, [](int x, int y) { return x < 2 && y < 2 ? 2 : x >= 2 && y >= 2 ? 3 : 1; });
+    expectPixels(composer.frame(2), 4, 4, [](int x, int y) {
+        return x < 2 && y < 2 ? 2 : x >= 2 && y >= 2 ? 3 : 1;
+    });
 }
 
 TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
