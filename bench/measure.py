@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Converts the benchmark corpus with ziridudadu, ImageMagick and Pillow, each
-on one worker, at quality 95 with 4:4:4 sampling, and prints medians of wall
-time, CPU time and peak memory, our ratio to each peer, and our time per
-frame against the frame count.
+on one worker, and with ziridudadu on every core, at quality 95 with 4:4:4
+sampling, and prints medians of wall time, CPU time and peak memory, our ratio
+to each peer, the gain of all cores over one, and our time per frame against
+the frame count.
 
 Usage: measure.py PROGRAM CORPUS WORK REPEAT
 """
@@ -19,6 +20,7 @@ PYTHON = "/usr/bin/python3"  # the one python3-pil installs into
 CONVERT = "/usr/bin/convert"  # ImageMagick itself, whatever else is on PATH
 MOGRIFY = "/usr/bin/mogrify"
 JPEG = ["-quality", "95", "-sampling-factor", "4:4:4"]
+ALL_CORES = f"ziridudadu, all {os.cpu_count()} cores"
 
 
 def gifs(folder):
@@ -41,9 +43,13 @@ class Runner:
             OMP_NUM_THREADS="1",
         )
 
-    def ours(self, source, out):
-        return [self.program, "-i", source, "-o", out, "--jpg-quality=95", "--jpg-chroma=none",
-                "--threads=1", "-q"]
+    def ours(self, source, out, threads=1):
+        """Our command; threads=0 leaves the number of workers to the program
+        (one per core)."""
+        command = [self.program, "-i", source, "-o", out, "--jpg-quality=95", "--jpg-chroma=none", "-q"]
+        if threads:
+            command.append(f"--threads={threads}")
+        return command
 
     def run(self, command, expected_outputs):
         """Runs `command` (which writes into {out}) under /usr/bin/time and
@@ -87,6 +93,7 @@ def main():
             len(static),
             [
                 ("ziridudadu", runner.ours(os.path.join(corpus, "static"), "{out}")),
+                (ALL_CORES, runner.ours(os.path.join(corpus, "static"), "{out}", threads=0)),
                 ("ImageMagick mogrify", [MOGRIFY, "-path", "{out}", "-format", "jpg"] + JPEG + static),
                 ("Pillow", pillow + static),
             ],
@@ -96,6 +103,7 @@ def main():
             anim_frames,
             [
                 ("ziridudadu", runner.ours(anim_folder, "{out}")),
+                (ALL_CORES, runner.ours(anim_folder, "{out}", threads=0)),
                 ("ImageMagick convert -coalesce", ["/bin/sh", "-c", coalesce_each + " true"]),
                 ("Pillow", pillow + anims),
             ],
@@ -118,15 +126,23 @@ def main():
         for kind, frames, path in series:
             results.setdefault((kind, frames), []).append(runner.run(runner.ours(path, "{out}"), frames))
 
-    print(f"Medians of {repeat} runs; one worker each; JPEG quality 95, 4:4:4.")
-    print(f"ours/peer: our wall time over the peer's (below 1: we are faster).\n")
+    print(f"Medians of {repeat} runs; one worker each unless named; JPEG quality 95, 4:4:4.")
+    print(f"ours/peer: our one-worker wall time over the peer's (below 1: we are faster).\n")
     print(f"{'corpus':<36} {'tool':<30} {'wall s':>8} {'CPU s':>8} {'peak MB':>8} {'ours/peer':>10}")
     verdicts = []
     for title, _, tools in sets:
         ours = medians(results[(title, tools[0][0])])
+        all_cores = medians(results[(title, ALL_CORES)])
         for index, (name, _) in enumerate(tools):
             wall, cpu, peak = medians(results[(title, name)])
             ratio = f"{ours[0] / wall:10.2f}" if index else ""
+            if name == ALL_CORES:
+                gain = ours[0] / wall
+                verdicts.append((f"{title}: all cores {gain:.2f}x as fast as one worker (at least 1.7x)",
+                                 gain >= 1.7))
+            elif index:
+                verdicts.append((f"{title}: all cores {wall / all_cores[0]:.2f}x as fast as {name}"
+                                 " (faster)", all_cores[0] < wall))
             print(f"{title if index == 0 else '':<36} {name:<30} {wall:8.2f} {cpu:8.2f} {peak:8.1f} {ratio}")
             if name.startswith("ImageMagick"):
                 speedup = wall / ours[0]
