@@ -12,6 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zd {
 
@@ -137,25 +140,48 @@ ExportResult WriteListFile(const std::string& listPath, const std::vector<std::s
     return result;
 }
 
+namespace {
+
+// Line feeds in a block, sixteen bytes per comparison where the processor
+// has SSE2 (every x86-64 does).
+int64_t countLineFeeds(const char* data, size_t size) {
+    int64_t count = 0;
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (at + 16 <= size) {
+        // Byte lanes count up to 255 matches before they are summed.
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 255 && at + 16 <= size; ++round, at += 16) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, lineFeed));
+        }
+        __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
+    for (; at < size; ++at) {
+        count += data[at] == '\n';
+    }
+    return count;
+}
+
+} // namespace
+
 int64_t CountLines(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return 0;
     }
     constexpr size_t kBlock = 65536;
-    alignas(32) static thread_local char buffer[kBlock];
+    std::vector<char> buffer(kBlock);
     int64_t total = 0;
     for (;;) {
-        ssize_t got = ::read(fd, buffer, kBlock);
+        ssize_t got = ::read(fd, buffer.data(), kBlock);
         if (got <= 0) {
             break;
         }
-        // A plain byte loop: the compiler turns it into wide vector compares.
-        int64_t count = 0;
-        for (ssize_t i = 0; i < got; ++i) {
-            count += buffer[i] == '\n';
-        }
-        total += count;
+        total += countLineFeeds(buffer.data(), static_cast<size_t>(got));
     }
     ::close(fd);
     return total;

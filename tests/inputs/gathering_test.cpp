@@ -136,6 +136,8 @@ TEST(CountLines, CountsLineFeedsAcrossBlocks) {
     }
     EXPECT_EQ(CountLines(dir.write("big.txt", big)), 200);
     EXPECT_EQ(CountLines(dir.write("last.txt", "a\nb")), 1);
+    // Nothing but line feeds: every counter runs as full as it can.
+    EXPECT_EQ(CountLines(dir.write("feeds.txt", std::string(100003, '\n'))), 100003);
     EXPECT_EQ(CountLines(dir / "missing.txt"), 0);
 }
 
