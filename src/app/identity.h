@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/product_names.h"
+
 #include <string>
 #include <vector>
 
@@ -7,10 +9,7 @@ namespace zd {
 
 // Identity of the build: what the banner, the window titles, the lock and the
 // settings folder are named after.
-inline constexpr const char* kProductTitle = "Marvost Frondel ZAV";
 inline constexpr int kVersionNumber = 280;
-inline constexpr const char* kShortName = "ziridudadu";
-inline constexpr const char* kMakerWord = "Marvost";
 inline constexpr const char* kWebAddress = "http://www.marvost.example";
 inline constexpr const char* kCopyright = "Copyright \u00a9 2010-2026 Marvost";
 

@@ -5,6 +5,7 @@
 #include "settings/defaults.h"
 #include "settings/image_format.h"
 #include "settings/interface_settings.h"
+#include "settings/product_names.h"
 #include "settings/profile_file.h"
 #include "settings/settings_table.h"
 
@@ -21,8 +22,6 @@ namespace zd {
 namespace {
 
 // The maker word and the short name of the product name the folders.
-constexpr const char* kMakerFolder = "Marvost";
-constexpr const char* kProductFolder = "ziridudadu";
 constexpr const char* kFileName = "config.ini";
 
 std::string configHome() {
@@ -159,7 +158,7 @@ void writeGroup(ProfileWriter& out, std::span<const SettingDescriptor> rows) {
 
 std::string SettingsFilePath() {
     std::filesystem::path folder =
-        std::filesystem::path(configHome()).lexically_normal() / kMakerFolder / kProductFolder;
+        std::filesystem::path(configHome()).lexically_normal() / kMakerWord / kShortName;
     std::error_code ignored; // a folder that cannot be made shows when loading and saving
     std::filesystem::create_directories(folder, ignored);
     interfaceSettings.settingsFilePath = (folder / kFileName).string();
