@@ -21,7 +21,7 @@ namespace zd {
 
 namespace {
 
-// The maker word and the short name of the product name the folders.
+// The file inside the folders named after the maker word and the short name.
 constexpr const char* kFileName = "config.ini";
 
 std::string configHome() {
