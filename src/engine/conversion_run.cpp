@@ -169,7 +169,12 @@ int32_t convertSideBySide(RunState& run, const InputList& list, RunProgress& pro
                 // Published under the same lock, so processed only grows.
                 progress.setProcessed(static_cast<int32_t>(index + 1), &entries[index].path);
             }
-            FileJob job = jobFor(run, entries[index]);
+            // The counters belong to the committer; the file's own values are
+            // given to it when it is written (a watermark that shows them
+            // makes the run go one file at a time).
+            FileJob job;
+            job.inputPath = entries[index].path;
+            job.subfolder = entries[index].subfolder;
             PendingFile file;
             ConvertFile(run, job, [&](const EncodedFrame& frame) {
                 file.frames.push_back(frame);

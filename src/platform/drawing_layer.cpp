@@ -69,9 +69,18 @@ uint32_t* row(cairo_surface_t* surface, int y) {
                                            cairo_image_surface_get_stride(surface));
 }
 
+// One font map for the whole process, used under the text lock. Pango's
+// default map is per thread and is torn down when a worker ends, outside any
+// lock of ours.
+PangoFontMap* sharedFontMap() {
+    static PangoFontMap* map = pango_cairo_font_map_new();
+    return map;
+}
+
 // A one-line layout of `text` in `font` for drawing on `cr` in `mode`.
 Layout makeLayout(cairo_t* cr, std::string_view text, const Font& font, TextMode mode) {
-    PangoContext* context = pango_cairo_create_context(cr);
+    PangoContext* context = pango_font_map_create_context(sharedFontMap());
+    pango_cairo_update_context(cr, context);
     cairo_font_options_t* options = cairo_font_options_create();
     if (mode == TextMode::Plain) {
         cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
@@ -182,6 +191,7 @@ void DrawingLayer::SurfaceDeleter::operator()(cairo_surface_t* surface) const {
 }
 
 TextSize MeasureText(std::string_view text, const Font& font, TextMode mode) {
+    std::lock_guard guard(TextEngineLock());
     std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> scratch(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1), cairo_surface_destroy);
     Context cr = start(scratch.get());
@@ -288,6 +298,7 @@ void DrawingLayer::SetAll(Rgba colour) {
 
 void DrawingLayer::DrawText(double x, double y, std::string_view text, const Font& font,
                             TextMode mode, Rgba front) {
+    std::lock_guard guard(TextEngineLock());
     Context cr = start(surface_.get());
     if (!cr) {
         return;
@@ -302,6 +313,7 @@ void DrawingLayer::DrawText(double x, double y, std::string_view text, const Fon
 
 void DrawingLayer::WriteText(int x, int y, std::string_view text, const Font& font, Rgba front,
                              Rgba back) {
+    std::lock_guard guard(TextEngineLock());
     Context cr = start(surface_.get());
     if (!cr) {
         return;

@@ -38,7 +38,13 @@ void Font::DescriptionDeleter::operator()(PangoFontDescription* description) con
     pango_font_description_free(description);
 }
 
+std::mutex& TextEngineLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 std::optional<std::string> ResolveFontFamily(const std::string& family, bool bold, bool italic) {
+    std::lock_guard guard(TextEngineLock());
     if (family.empty()) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <pango/pango-font.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -51,5 +52,10 @@ private:
 // through the generic fallback does not resolve.
 std::optional<std::string> ResolveFontFamily(const std::string& family, bool bold = false,
                                              bool italic = false);
+
+// pango and fontconfig keep caches shared by every thread of the process;
+// text is measured and drawn, and fonts resolved, under this one lock, so
+// that workers drawing watermarks side by side never meet inside them.
+std::mutex& TextEngineLock();
 
 } // namespace zd
