@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh
 mkdir -p out/samples
 ./build/ziridudadu -i samples -o out/samples
-find out/samples -name '*.jpg' | sort
+find out/samples -name '*.jpg' | sort -V
