@@ -155,6 +155,15 @@ void SettingsEcho::echoFrame() {
     }
 }
 
+void SettingsEcho::echoPlacement(int boundary, int position, int xOffset, int yOffset, int rotation,
+                                 int size) {
+    line("Watermark boundary: ", codeToWord(WordList::Boundary, boundary));
+    line("Watermark position: ", codeToWord(WordList::Position, position));
+    line("Watermark offset (x/y): ", std::to_string(xOffset) + "/" + std::to_string(yOffset));
+    number("Watermark rotation: ", rotation);
+    line("Watermark size/mode: ", codeToWord(WordList::SizeMode, size));
+}
+
 std::optional<std::string> SettingsEcho::checkWatermark() {
     const auto& wm = settings.watermark;
     line("Watermark: ", codeToWord(WordList::WatermarkKind, wm.doWatermark));
@@ -172,12 +181,8 @@ std::optional<std::string> SettingsEcho::checkWatermark() {
         number("Watermark text opacity: ", wm.textOpacity);
         line("Watermark background color: ", wm.backColor);
         number("Watermark background opacity: ", wm.backOpacity);
-        line("Watermark boundary: ", codeToWord(WordList::Boundary, wm.textBoundary));
-        line("Watermark position: ", codeToWord(WordList::Position, wm.textPosition));
-        line("Watermark offset (x/y): ",
-             std::to_string(wm.textXOffset) + "/" + std::to_string(wm.textYOffset));
-        number("Watermark rotation: ", wm.textRotation);
-        line("Watermark size/mode: ", codeToWord(WordList::SizeMode, wm.textSize));
+        echoPlacement(wm.textBoundary, wm.textPosition, wm.textXOffset, wm.textYOffset,
+                      wm.textRotation, wm.textSize);
         fontLoaded_ = LoadWatermarkFont();
         if (!fontLoaded_) {
             return "Invalid watermark font";
@@ -186,12 +191,8 @@ std::optional<std::string> SettingsEcho::checkWatermark() {
         line("Watermark image: ", wm.image);
         line("Watermark greyscale: ", flag(wm.imageGreyscale));
         number("Watermark opacity: ", wm.imageOpacity);
-        line("Watermark boundary: ", codeToWord(WordList::Boundary, wm.imageBoundary));
-        line("Watermark position: ", codeToWord(WordList::Position, wm.imagePosition));
-        line("Watermark offset (x/y): ",
-             std::to_string(wm.imageXOffset) + "/" + std::to_string(wm.imageYOffset));
-        number("Watermark rotation: ", wm.imageRotation);
-        line("Watermark size/mode: ", codeToWord(WordList::SizeMode, wm.imageSize));
+        echoPlacement(wm.imageBoundary, wm.imagePosition, wm.imageXOffset, wm.imageYOffset,
+                      wm.imageRotation, wm.imageSize);
         if (FileSizeOf(wm.image) <= 0) {
             return "Invalid watermark image";
         }

@@ -30,6 +30,9 @@ private:
     std::optional<std::string> checkTransform();
     std::optional<std::string> checkAdjustment();
     void echoFrame();
+    // The lines a text and a picture watermark share, in order.
+    void echoPlacement(int boundary, int position, int xOffset, int yOffset, int rotation,
+                       int size);
     std::optional<std::string> checkWatermark();
     void echoNaming();
 

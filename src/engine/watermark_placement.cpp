@@ -48,36 +48,27 @@ ImageSize FitWatermarkSize(const WatermarkLayout& layout, const WatermarkArea& a
     return size;
 }
 
+namespace {
+// Where a mark starts along one axis: at the near edge plus the offset, in
+// the middle (offsets ignored), or at the far edge less the offset.
+int anchor(int slot, int extent, int mark, int offset) {
+    switch (slot) {
+    case 0:
+        return offset;
+    case 1:
+        return (extent - mark) / 2;
+    default:
+        return extent - mark - offset;
+    }
+}
+} // namespace
+
 WatermarkPoint PlaceWatermark(const WatermarkLayout& layout, const WatermarkArea& area,
                               int markWidth, int markHeight) {
-    const int a = area.width;
-    const int b = area.height;
-    const int xo = layout.xOffset;
-    const int yo = layout.yOffset;
     WatermarkPoint at;
     if (layout.position >= 0 && layout.position <= 8) {
-        switch (layout.position % 3) {
-        case 0:
-            at.x = xo;
-            break;
-        case 1:
-            at.x = (a - markWidth) / 2;
-            break;
-        default:
-            at.x = a - markWidth - xo;
-            break;
-        }
-        switch (layout.position / 3) {
-        case 0:
-            at.y = yo;
-            break;
-        case 1:
-            at.y = (b - markHeight) / 2;
-            break;
-        default:
-            at.y = b - markHeight - yo;
-            break;
-        }
+        at.x = anchor(layout.position % 3, area.width, markWidth, layout.xOffset);
+        at.y = anchor(layout.position / 3, area.height, markHeight, layout.yOffset);
     }
     at.x += area.left;
     at.y += area.top;
