@@ -2,7 +2,7 @@
 
 namespace zd {
 
-std::string versionText(int versionNumber) {
+std::string VersionText(int versionNumber) {
     std::string text = std::to_string(versionNumber);
     if (text.size() >= 1) {
         text.insert(1, ".");
@@ -16,17 +16,17 @@ std::string versionText(int versionNumber) {
     return text;
 }
 
-std::string titleText() {
-    return std::string(kProductTitle) + " " + versionText(kVersionNumber);
+std::string TitleText() {
+    return std::string(kProductTitle) + " " + VersionText(kVersionNumber);
 }
 
-std::vector<std::string> bannerLines() {
+std::vector<std::string> BannerLines() {
     std::string copyright = kCopyright;
     const std::string sign = "\u00a9";
     if (auto at = copyright.find(sign); at != std::string::npos) {
         copyright.replace(at, sign.size(), "(c)");
     }
-    return {titleText(), copyright, kWebAddress, " "};
+    return {TitleText(), copyright, kWebAddress, " "};
 }
 
 } // namespace zd

@@ -14,10 +14,10 @@ inline constexpr const char* kWebAddress = "http://www.marvost.example";
 inline constexpr const char* kCopyright = "Copyright \u00a9 2010-2026 Marvost";
 
 // 280 gives "2.8", 281 gives "2.8.1".
-std::string versionText(int versionNumber);
+std::string VersionText(int versionNumber);
 // Product title, a blank and the version text.
-std::string titleText();
+std::string TitleText();
 // The four banner lines printed before a console run.
-std::vector<std::string> bannerLines();
+std::vector<std::string> BannerLines();
 
 } // namespace zd

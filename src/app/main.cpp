@@ -1,5 +1,5 @@
 #include "app/start.h"
 
 int main(int argc, char** argv) {
-    return zd::runProgram(argc, argv);
+    return zd::RunProgram(argc, argv);
 }

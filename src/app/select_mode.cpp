@@ -18,20 +18,20 @@ namespace zd {
 
 namespace {
 
-int printVersion() {
+int PrintVersion() {
     ConsoleChannel console;
     console.open();
-    console.setTitle(titleText());
-    console.printLine(versionText(kVersionNumber));
+    console.setTitle(TitleText());
+    console.printLine(VersionText(kVersionNumber));
     console.close();
     return kExitSuccess;
 }
 
-int printUsage() {
+int PrintUsage() {
     ConsoleChannel console;
     console.open();
-    console.setTitle(titleText());
-    for (const std::string& line : usageLines(programBaseName())) {
+    console.setTitle(TitleText());
+    for (const std::string& line : UsageLines(ProgramBaseName())) {
         console.printLine(line);
     }
     console.close();
@@ -40,48 +40,48 @@ int printUsage() {
 
 } // namespace
 
-bool isConsoleStart(const std::vector<std::string>& arguments) {
+bool IsConsoleStart(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
         return false;
     }
-    const std::string action = optionName(arguments[0]);
+    const std::string action = OptionName(arguments[0]);
     if (action == "-V" || action == "--VERSION" || action == "-H" || action == "-?" ||
         action == "--HELP") {
         return true;
     }
     RunState scratch;
-    ParsedArguments parsed = parseArguments(arguments, scratch);
+    ParsedArguments parsed = ParseArguments(arguments, scratch);
     return !parsed.errorText.empty() || parsed.consoleMode;
 }
 
-std::optional<int> selectMode(const std::vector<std::string>& arguments) {
+std::optional<int> SelectMode(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
         return std::nullopt;
     }
     BuildFormatTables();
-    runState.programFolder = programFolder();
+    runState.programFolder = ProgramFolder();
     ResetRunState(runState);
     inputList.clear();
     SetDefaults(true);
     BuildStringTable();
 
-    const std::string action = optionName(arguments[0]);
+    const std::string action = OptionName(arguments[0]);
     if (action == "-U" || action == "-T") {
         // The uninstall prompt and the screenshot mode open windows; they
         // come with the desktop interface.
         return kExitSuccess;
     }
     if (action == "-V" || action == "--VERSION") {
-        return printVersion();
+        return PrintVersion();
     }
     if (action == "-H" || action == "-?" || action == "--HELP") {
-        return printUsage();
+        return PrintUsage();
     }
-    ParsedArguments parsed = parseArguments(arguments, runState);
+    ParsedArguments parsed = ParseArguments(arguments, runState);
     if (!parsed.errorText.empty()) {
         ConsoleChannel console;
         console.open();
-        console.setTitle(titleText());
+        console.setTitle(TitleText());
         console.printLine("Error: " + parsed.errorText);
         if (parsed.pause) {
             console.waitForKey();
@@ -94,9 +94,9 @@ std::optional<int> selectMode(const std::vector<std::string>& arguments) {
     }
     ConsoleChannel console;
     console.open();
-    console.setTitle(titleText());
+    console.setTitle(TitleText());
     if (!parsed.quiet) {
-        for (const std::string& line : bannerLines()) {
+        for (const std::string& line : BannerLines()) {
             console.printLine(line);
         }
     }

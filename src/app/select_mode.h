@@ -9,10 +9,10 @@ namespace zd {
 // Decides from the arguments (program name not included) what the process
 // does. Returns the exit status of a console action, or nothing when the
 // desktop is to start.
-std::optional<int> selectMode(const std::vector<std::string>& arguments);
+std::optional<int> SelectMode(const std::vector<std::string>& arguments);
 
 // True when these arguments make a console start (an action word, an
 // argument error or an input option) rather than a desktop start.
-bool isConsoleStart(const std::vector<std::string>& arguments);
+bool IsConsoleStart(const std::vector<std::string>& arguments);
 
 } // namespace zd

@@ -21,22 +21,22 @@ namespace zd {
 
 namespace {
 
-int refuseSecondInstance() {
+int RefuseSecondInstance() {
     ConsoleChannel console;
     console.open();
-    console.setTitle(titleText());
-    console.printLine("Error: Another instance of " + titleText() + " is already running");
+    console.setTitle(TitleText());
+    console.printLine("Error: Another instance of " + TitleText() + " is already running");
     console.close();
     return kExitRefused;
 }
 
-int runDesktop() {
+int RunDesktop() {
     // The desktop window comes later; until then a start without a console
     // action shows the usage text.
     BuildFormatTables();
     BuildStringTable();
     ConsoleChannel console;
-    for (const std::string& line : usageLines(programBaseName())) {
+    for (const std::string& line : UsageLines(ProgramBaseName())) {
         console.printLine(line);
     }
     return kExitSuccess;
@@ -44,7 +44,7 @@ int runDesktop() {
 
 } // namespace
 
-int runProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     // A reader that goes away (ziridudadu ... | head) must not end a run in
     // the middle of writing a file; the lines it misses are lost, nothing else.
@@ -52,14 +52,14 @@ int runProgram(int argc, char** argv) {
     FreeImage_Initialise(FALSE);
     InstanceLock lock;
     int status = kExitSuccess;
-    if (!lock.acquire(titleText())) {
+    if (!lock.acquire(TitleText())) {
         // A second desktop start ends quietly; a console call says why it
         // did nothing.
-        status = isConsoleStart(arguments) ? refuseSecondInstance() : kExitSuccess;
-    } else if (auto consoleStatus = selectMode(arguments)) {
+        status = IsConsoleStart(arguments) ? RefuseSecondInstance() : kExitSuccess;
+    } else if (auto consoleStatus = SelectMode(arguments)) {
         status = *consoleStatus;
     } else {
-        status = runDesktop();
+        status = RunDesktop();
     }
     FreeImage_DeInitialise();
     return status;

@@ -3,6 +3,6 @@
 namespace zd {
 
 // The whole life of the process; returns its exit status.
-int runProgram(int argc, char** argv);
+int RunProgram(int argc, char** argv);
 
 } // namespace zd

@@ -50,7 +50,7 @@ constexpr const char* kUsage[] = {
 };
 } // namespace
 
-std::vector<std::string> usageLines(const std::string& programName) {
+std::vector<std::string> UsageLines(const std::string& programName) {
     const auto& inputs = ProductInputFormats();
     const auto& outputs = ProductOutputFormats();
     std::random_device seed;

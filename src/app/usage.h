@@ -6,6 +6,6 @@
 namespace zd {
 
 // The usage text of "-h", with the program name filled in.
-std::vector<std::string> usageLines(const std::string& programName);
+std::vector<std::string> UsageLines(const std::string& programName);
 
 } // namespace zd

@@ -4,19 +4,19 @@
 
 namespace zd {
 
-std::string optionName(std::string_view argument) {
-    std::string_view text = trimBlanks(argument);
+std::string OptionName(std::string_view argument) {
+    std::string_view text = TrimBlanks(argument);
     if (text.empty() || text[0] != '-') {
         return {};
     }
     if (text.starts_with("--")) {
         text = text.substr(0, text.find('='));
     }
-    return toUpperAscii(text);
+    return ToUpperAscii(text);
 }
 
-std::string optionValue(std::string_view argument) {
-    std::string_view text = trimBlanks(argument);
+std::string OptionValue(std::string_view argument) {
+    std::string_view text = TrimBlanks(argument);
     if (text.starts_with("--")) {
         if (auto equals = text.find('=', 2); equals != std::string_view::npos) {
             return std::string(text.substr(equals + 1));

@@ -5,7 +5,7 @@
 
 namespace zd {
 
-bool applyCliProfile(const std::string& path, ParsedArguments& result) {
+bool ApplyCliProfile(const std::string& path, ParsedArguments& result) {
     if (path.empty()) {
         return false;
     }
@@ -14,8 +14,8 @@ bool applyCliProfile(const std::string& path, ParsedArguments& result) {
         return false;
     }
     for (const auto& [key, value] : profile.keysInGroup("CLI")) {
-        if (const CliOption* option = findProfileOption(key)) {
-            applyOptionValue(*option, trimBlanks(value), result);
+        if (const CliOption* option = FindProfileOption(key)) {
+            ApplyOptionValue(*option, TrimBlanks(value), result);
         }
     }
     return true;

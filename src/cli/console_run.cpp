@@ -114,8 +114,8 @@ std::optional<int> ConsoleRun::checkConversionType() {
 
 int ConsoleRun::gatherInputs(StopSignal& stop) {
     inputList.clear();
-    if (run_.baseFolder.empty() && !(toLowerAscii(ExtensionOf(run_.inputPath)) == "txt" ||
-                                     toLowerAscii(ExtensionOf(run_.inputPath)) == "lst")) {
+    if (run_.baseFolder.empty() && !(ToLowerAscii(ExtensionOf(run_.inputPath)) == "txt" ||
+                                     ToLowerAscii(ExtensionOf(run_.inputPath)) == "lst")) {
         return AddFile(inputList, run_.inputPath, run_.baseFolder) ? 1 : 0;
     }
     RunProgress progress;

@@ -53,7 +53,7 @@ constexpr ValueWord kTimestamp[] = {{"CURRENT", 0}, {"ORIGINAL", 1}, {"CUSTOM", 
 class Row {
 public:
     Row(const char* name, ValueKind kind) {
-        option_.name = toUpperAscii(name);
+        option_.name = ToUpperAscii(name);
         option_.profileKey = option_.name;
         option_.kind = kind;
     }
@@ -74,7 +74,7 @@ public:
         return *this;
     }
     Row& shortForm(const char* name) {
-        option_.shortName = toUpperAscii(name);
+        option_.shortName = ToUpperAscii(name);
         return *this;
     }
     Row& joined() {
@@ -86,7 +86,7 @@ public:
         return *this;
     }
     Row& profileKey(const char* key) {
-        option_.profileKey = toUpperAscii(key);
+        option_.profileKey = ToUpperAscii(key);
         return *this;
     }
     operator CliOption() const { return option_; }
@@ -95,7 +95,7 @@ private:
     CliOption option_;
 };
 
-std::vector<CliOption> buildTable() {
+std::vector<CliOption> BuildTable() {
     using K = ValueKind;
     using W = WordList;
     using J = JobOption;
@@ -139,7 +139,7 @@ std::vector<CliOption> buildTable() {
     // One bit-depth option per output format: --jpg-bpp sets Output/JPG BPP.
     for (std::string_view ext : OutputExtensions()) {
         std::string name = "--" + std::string(ext) + "-bpp";
-        std::string key = toUpperAscii(ext) + " BPP";
+        std::string key = ToUpperAscii(ext) + " BPP";
         table.push_back(integer(name.c_str(), "Output", key.c_str()));
     }
 
@@ -227,11 +227,11 @@ std::vector<CliOption> buildTable() {
     return table;
 }
 
-bool isBlankOrTab(char c) {
+bool IsBlankOrTab(char c) {
     return c == ' ' || c == '\t';
 }
 
-int digitValue(char c, int base) {
+int DigitValue(char c, int base) {
     int value = base; // not a digit
     if (c >= '0' && c <= '9') {
         value = c - '0';
@@ -244,14 +244,14 @@ int digitValue(char c, int base) {
 }
 
 // Decimal values always use "." whatever locale the desktop set.
-locale_t cLocale() {
+locale_t CLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
     return locale;
 }
 
 } // namespace
 
-std::span<const ValueWord> wordsOf(WordList list) {
+std::span<const ValueWord> WordsOf(WordList list) {
     switch (list) {
     case WordList::None:
         return {};
@@ -303,31 +303,31 @@ std::span<const ValueWord> wordsOf(WordList list) {
     return {};
 }
 
-int32_t wordToCode(std::string_view word, WordList list) {
-    word = trimBlanks(word);
-    for (const ValueWord& entry : wordsOf(list)) {
-        if (equalsIgnoreCase(word, entry.word)) {
+int32_t WordToCode(std::string_view word, WordList list) {
+    word = TrimBlanks(word);
+    for (const ValueWord& entry : WordsOf(list)) {
+        if (EqualsIgnoreCase(word, entry.word)) {
             return entry.code;
         }
     }
     return 0;
 }
 
-std::string codeToWord(WordList list, int32_t code) {
-    for (const ValueWord& entry : wordsOf(list)) {
+std::string CodeToWord(WordList list, int32_t code) {
+    for (const ValueWord& entry : WordsOf(list)) {
         if (entry.code == code) {
-            return toLowerAscii(entry.word);
+            return ToLowerAscii(entry.word);
         }
     }
     return {};
 }
 
 const std::vector<CliOption>& OptionTable() {
-    static const std::vector<CliOption> table = buildTable();
+    static const std::vector<CliOption> table = BuildTable();
     return table;
 }
 
-const CliOption* findCommandLineOption(std::string_view name) {
+const CliOption* FindCommandLineOption(std::string_view name) {
     if (name.empty()) {
         return nullptr;
     }
@@ -339,21 +339,21 @@ const CliOption* findCommandLineOption(std::string_view name) {
     return nullptr;
 }
 
-const CliOption* findProfileOption(std::string_view key) {
+const CliOption* FindProfileOption(std::string_view key) {
     if (key.empty()) {
         return nullptr;
     }
     for (const CliOption& option : OptionTable()) {
-        if (!option.profileKey.empty() && equalsIgnoreCase(key, option.profileKey)) {
+        if (!option.profileKey.empty() && EqualsIgnoreCase(key, option.profileKey)) {
             return &option;
         }
     }
     return nullptr;
 }
 
-int32_t readIntegerValue(std::string_view text) {
+int32_t ReadIntegerValue(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && isBlankOrTab(text[i])) {
+    while (i < text.size() && IsBlankOrTab(text[i])) {
         ++i;
     }
     bool negative = false;
@@ -374,7 +374,7 @@ int32_t readIntegerValue(std::string_view text) {
     constexpr int64_t kLimit = int64_t{1} << 31;
     int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        int digit = digitValue(text[i], base);
+        int digit = DigitValue(text[i], base);
         if (digit < 0) {
             break;
         }
@@ -386,9 +386,9 @@ int32_t readIntegerValue(std::string_view text) {
     return static_cast<int32_t>(std::min(magnitude, kLimit - 1));
 }
 
-float readDecimalValue(std::string_view text) {
+float ReadDecimalValue(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && isBlankOrTab(text[i])) {
+    while (i < text.size() && IsBlankOrTab(text[i])) {
         ++i;
     }
     const size_t start = i;
@@ -423,7 +423,7 @@ float readDecimalValue(std::string_view text) {
     // Only the checked prefix reaches strtod, so it cannot pick up "inf",
     // "nan" or hexadecimal floats.
     std::string number(text.substr(start, i - start));
-    double value = strtod_l(number.c_str(), nullptr, cLocale());
+    double value = strtod_l(number.c_str(), nullptr, CLocale());
     if (std::fabs(value) > std::numeric_limits<float>::max()) {
         constexpr float kInfinity = std::numeric_limits<float>::infinity();
         return value < 0 ? -kInfinity : kInfinity;

@@ -58,13 +58,13 @@ struct ValueWord {
 };
 
 // The words of a list in list order; empty for WordList::None.
-std::span<const ValueWord> wordsOf(WordList list);
+std::span<const ValueWord> WordsOf(WordList list);
 
 // The code of `word` (blanks around it ignored, letter case too); 0 when the
 // list does not hold it.
-int32_t wordToCode(std::string_view word, WordList list);
+int32_t WordToCode(std::string_view word, WordList list);
 // The first word of the list with that code, in lower case; empty when none.
-std::string codeToWord(WordList list, int32_t code);
+std::string CodeToWord(WordList list, int32_t code);
 
 // Options that steer the job instead of a setting. Their values go to
 // RunState or to the parse result, not to ConversionSettings.
@@ -108,20 +108,20 @@ const std::vector<CliOption>& OptionTable();
 // The option an upper-cased command-line name (optionName) stands for: its
 // long form or, for -i, -o, -c, -d, -q and -p, its short form. nullptr when
 // none matches.
-const CliOption* findCommandLineOption(std::string_view name);
+const CliOption* FindCommandLineOption(std::string_view name);
 // The option a key of a profile's "CLI" group sets (letter case ignored);
 // nullptr for unknown keys and for the options a profile cannot set.
-const CliOption* findProfileOption(std::string_view key);
+const CliOption* FindProfileOption(std::string_view key);
 
 // Integer values: leading blanks and tabs skipped, an optional sign, then
 // decimal digits, or "$" and hexadecimal digits, or "%" and binary digits, up
 // to the first other character. No digits gives 0; values beyond the 32-bit
 // range are clamped to it.
-int32_t readIntegerValue(std::string_view text);
+int32_t ReadIntegerValue(std::string_view text);
 // Decimal values: leading blanks and tabs skipped, an optional sign, digits
 // with an optional "." fraction and exponent, whatever the process locale.
 // Anything else (words such as "inf" or "nan" included) gives 0; values
 // beyond the float range become infinite.
-float readDecimalValue(std::string_view text);
+float ReadDecimalValue(std::string_view text);
 
 } // namespace zd

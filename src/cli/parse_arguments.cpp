@@ -12,7 +12,7 @@ namespace zd {
 
 namespace {
 
-void storeNumber(const SettingField& field, int32_t value) {
+void StoreNumber(const SettingField& field, int32_t value) {
     if (int32_t* const* wide = std::get_if<int32_t*>(&field)) {
         **wide = value;
     } else if (int8_t* const* narrow = std::get_if<int8_t*>(&field)) {
@@ -25,7 +25,7 @@ void storeNumber(const SettingField& field, int32_t value) {
     }
 }
 
-std::string_view stripQuotes(std::string_view value) {
+std::string_view StripQuotes(std::string_view value) {
     if (value.starts_with('"')) {
         value.remove_prefix(1);
     }
@@ -39,7 +39,7 @@ std::string_view stripQuotes(std::string_view value) {
 // its quotes were passed through: a value that opens a quote takes in the
 // following arguments, one blank between each, up to the one that closes
 // it or the last argument. `index` moves past what was taken in.
-std::string joinQuoted(const std::vector<std::string>& arguments, size_t& index,
+std::string JoinQuoted(const std::vector<std::string>& arguments, size_t& index,
                        std::string value) {
     bool closed = value.size() >= 2 && value.ends_with('"');
     if (value.starts_with('"') && !closed) {
@@ -52,10 +52,10 @@ std::string joinQuoted(const std::vector<std::string>& arguments, size_t& index,
             }
         }
     }
-    return std::string(stripQuotes(value));
+    return std::string(StripQuotes(value));
 }
 
-void applyArgument(const CliOption& option, const std::vector<std::string>& arguments,
+void ApplyArgument(const CliOption& option, const std::vector<std::string>& arguments,
                    size_t& index, RunState& state, ParsedArguments& result) {
     switch (option.job) {
     case JobOption::Debug:
@@ -76,20 +76,20 @@ void applyArgument(const CliOption& option, const std::vector<std::string>& argu
         break;
     }
     if (option.kind == ValueKind::Switch) {
-        applyOptionValue(option, {}, result);
+        ApplyOptionValue(option, {}, result);
         return;
     }
 
     // -i, -o and -c take the next argument as their value; every long form
     // takes the text after its "=".
     std::string value;
-    if (!optionName(arguments[index]).starts_with("--")) {
+    if (!OptionName(arguments[index]).starts_with("--")) {
         if (++index < arguments.size()) {
             // The whole argument: "-o --x=y" must not read "y" as the folder.
-            value = trimBlanks(arguments[index]);
+            value = TrimBlanks(arguments[index]);
         }
     } else {
-        value = optionValue(arguments[index]);
+        value = OptionValue(arguments[index]);
     }
     // Options with a short form refuse anything that looks like an option;
     // the others accept a single "-" so that negative numbers pass.
@@ -99,9 +99,9 @@ void applyArgument(const CliOption& option, const std::vector<std::string>& argu
         return;
     }
     if (option.joinsQuotes) {
-        value = joinQuoted(arguments, index, value);
+        value = JoinQuoted(arguments, index, value);
     } else if (option.job == JobOption::Conversion) {
-        value = std::string(stripQuotes(value));
+        value = std::string(StripQuotes(value));
     }
 
     switch (option.job) {
@@ -120,32 +120,32 @@ void applyArgument(const CliOption& option, const std::vector<std::string>& argu
         }
         break;
     case JobOption::Profile:
-        if (!applyCliProfile(value, result)) {
+        if (!ApplyCliProfile(value, result)) {
             result.errorText = kInvalidProfile;
         }
         break;
     default:
-        applyOptionValue(option, value, result);
+        ApplyOptionValue(option, value, result);
         break;
     }
 }
 
 } // namespace
 
-void applyOptionValue(const CliOption& option, std::string_view value, ParsedArguments& result) {
+void ApplyOptionValue(const CliOption& option, std::string_view value, ParsedArguments& result) {
     if (option.job == JobOption::Threads) {
-        result.threads = readIntegerValue(value);
+        result.threads = ReadIntegerValue(value);
     } else if (option.target) {
         const SettingField& field = option.target->field;
         switch (option.kind) {
         case ValueKind::Switch:
             break;
         case ValueKind::Integer:
-            storeNumber(field, readIntegerValue(value));
+            StoreNumber(field, ReadIntegerValue(value));
             break;
         case ValueKind::Decimal:
             if (float* const* decimal = std::get_if<float*>(&field)) {
-                **decimal = readDecimalValue(value);
+                **decimal = ReadDecimalValue(value);
             }
             break;
         case ValueKind::Text:
@@ -154,22 +154,22 @@ void applyOptionValue(const CliOption& option, std::string_view value, ParsedArg
             }
             break;
         case ValueKind::Word:
-            storeNumber(field, wordToCode(value, option.words));
+            StoreNumber(field, WordToCode(value, option.words));
             break;
         }
     }
     for (const FixedValue& fixed : option.fixed) {
         if (fixed.setting) {
-            storeNumber(fixed.setting->field, fixed.value);
+            StoreNumber(fixed.setting->field, fixed.value);
         }
     }
 }
 
-ParsedArguments parseArguments(const std::vector<std::string>& arguments, RunState& state) {
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, RunState& state) {
     ParsedArguments result;
     for (size_t index = 0; index < arguments.size() && result.errorText.empty(); ++index) {
-        if (const CliOption* option = findCommandLineOption(optionName(arguments[index]))) {
-            applyArgument(*option, arguments, index, state, result);
+        if (const CliOption* option = FindCommandLineOption(OptionName(arguments[index]))) {
+            ApplyArgument(*option, arguments, index, state, result);
         }
     }
     return result;

@@ -33,12 +33,12 @@ struct ParsedArguments {
 // the first error, keeping what the options before it applied. Arguments
 // that name no option (action words after the first argument, unknown
 // options, bare words) are skipped.
-ParsedArguments parseArguments(const std::vector<std::string>& arguments, RunState& state);
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, RunState& state);
 
 // Stores `value`, converted as the option's kind demands, and the option's
 // fixed values. Shared by the argument loop and the profile reader; values
 // are not range-checked. Of the job options only --threads is handled here
 // (into `result`); the others belong to the argument loop.
-void applyOptionValue(const CliOption& option, std::string_view value, ParsedArguments& result);
+void ApplyOptionValue(const CliOption& option, std::string_view value, ParsedArguments& result);
 
 } // namespace zd

@@ -15,11 +15,11 @@ namespace zd {
 
 namespace {
 
-std::string flag(int8_t value) {
+std::string Flag(int8_t value) {
     return value ? "1" : "0";
 }
 
-std::string gammaText(float gamma) {
+std::string GammaText(float gamma) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(gamma));
     return text;
@@ -54,7 +54,7 @@ void SettingsEcho::number(const std::string& label, long long value) {
 std::optional<std::string> SettingsEcho::checkOutput(const std::string& type) {
     const auto& out = settings.output;
     const int32_t depth = BitDepthSettingOf(type);
-    number(toUpperAscii(type) + " BPP: ", depth);
+    number(ToUpperAscii(type) + " BPP: ", depth);
     const OutputEchoLine lines[] = {
         {"bmp", "BMP Compression: ", &out.bmpCompression, WordList::Compression},
         {"bmp", "BMP Color Table: ", &out.bmpColorTable, WordList::ColourTable},
@@ -71,11 +71,11 @@ std::optional<std::string> SettingsEcho::checkOutput(const std::string& type) {
     }
     for (const OutputEchoLine& echo : lines) {
         if (type == echo.type) {
-            line(echo.label, codeToWord(echo.list, *echo.value));
+            line(echo.label, CodeToWord(echo.list, *echo.value));
         }
     }
     if (type == "png") {
-        line("PNG Interlaced: ", flag(out.pngInterlaced));
+        line("PNG Interlaced: ", Flag(out.pngInterlaced));
     }
     if (!IsValidBitDepth(type, depth)) {
         return "Invalid " + type + "-bpp value";
@@ -89,28 +89,28 @@ std::optional<std::string> SettingsEcho::checkOutput(const std::string& type) {
 std::optional<std::string> SettingsEcho::checkTransform() {
     const auto& tr = settings.transform;
     if (tr.doImageRotation) {
-        line("Image Rotation Type: ", codeToWord(WordList::RotationType, tr.imageRotationType));
+        line("Image Rotation Type: ", CodeToWord(WordList::RotationType, tr.imageRotationType));
         number("Image Rotation: ", tr.imageRotation);
         line("Image Rotation Back Color: ", tr.imageRotationBackColor);
     }
     if (tr.doImageResize) {
         line("Width: ",
-             std::to_string(tr.imageWidth) + " " + codeToWord(WordList::Unit, tr.imageWidthUnit));
+             std::to_string(tr.imageWidth) + " " + CodeToWord(WordList::Unit, tr.imageWidthUnit));
         if (tr.imageWidth == 0) {
             return "Invalid width value";
         }
         line("Height: ",
-             std::to_string(tr.imageHeight) + " " + codeToWord(WordList::Unit, tr.imageHeightUnit));
+             std::to_string(tr.imageHeight) + " " + CodeToWord(WordList::Unit, tr.imageHeightUnit));
         if (tr.imageHeight == 0) {
             return "Invalid height value";
         }
-        line("Keep Aspect Ratio: ", flag(tr.keepAspectRatio));
-        line("Image Resize Type: ", codeToWord(WordList::ResizeType, tr.imageResizeType));
+        line("Keep Aspect Ratio: ", Flag(tr.keepAspectRatio));
+        line("Image Resize Type: ", CodeToWord(WordList::ResizeType, tr.imageResizeType));
         line("Image Resize Algorithm: ",
-             codeToWord(WordList::ResizeAlgorithm, tr.imageResizeAlgorithm));
+             CodeToWord(WordList::ResizeAlgorithm, tr.imageResizeAlgorithm));
     }
-    line("Flip Horizontal: ", flag(tr.doImageFlipHorizontal));
-    line("Flip Vertical: ", flag(tr.doImageFlipVertical));
+    line("Flip Horizontal: ", Flag(tr.doImageFlipHorizontal));
+    line("Flip Vertical: ", Flag(tr.doImageFlipVertical));
     return std::nullopt;
 }
 
@@ -125,14 +125,14 @@ std::optional<std::string> SettingsEcho::checkAdjustment() {
         if (ad.imageContrast < -100 || ad.imageContrast > 100) {
             return "Invalid contrast value";
         }
-        line("Gamma: ", gammaText(ad.imageGamma));
+        line("Gamma: ", GammaText(ad.imageGamma));
         // Compared as 32-bit floats, so 0.01 and 9.99 themselves pass; NaN fails.
         if (!(ad.imageGamma >= 0.01f && ad.imageGamma <= 9.99f)) {
             return "Invalid gamma value";
         }
-        line("Invert: ", flag(ad.imageInvert));
+        line("Invert: ", Flag(ad.imageInvert));
     }
-    line("Greyscale: ", flag(ad.doImageGreyscale));
+    line("Greyscale: ", Flag(ad.doImageGreyscale));
     if (ad.doImageThreshold) {
         number("Image Threshold: ", ad.imageThreshold);
     }
@@ -141,7 +141,7 @@ std::optional<std::string> SettingsEcho::checkAdjustment() {
 
 void SettingsEcho::echoFrame() {
     const auto& fr = settings.frame;
-    line("Frame: ", codeToWord(WordList::FrameKind, fr.doFrame));
+    line("Frame: ", CodeToWord(WordList::FrameKind, fr.doFrame));
     if (fr.doFrame == 1) {
         number("Frame left: ", fr.solidLeft);
         number("Frame right: ", fr.solidRight);
@@ -157,26 +157,26 @@ void SettingsEcho::echoFrame() {
 
 void SettingsEcho::echoPlacement(int boundary, int position, int xOffset, int yOffset, int rotation,
                                  int size) {
-    line("Watermark boundary: ", codeToWord(WordList::Boundary, boundary));
-    line("Watermark position: ", codeToWord(WordList::Position, position));
+    line("Watermark boundary: ", CodeToWord(WordList::Boundary, boundary));
+    line("Watermark position: ", CodeToWord(WordList::Position, position));
     line("Watermark offset (x/y): ", std::to_string(xOffset) + "/" + std::to_string(yOffset));
     number("Watermark rotation: ", rotation);
-    line("Watermark size/mode: ", codeToWord(WordList::SizeMode, size));
+    line("Watermark size/mode: ", CodeToWord(WordList::SizeMode, size));
 }
 
 std::optional<std::string> SettingsEcho::checkWatermark() {
     const auto& wm = settings.watermark;
-    line("Watermark: ", codeToWord(WordList::WatermarkKind, wm.doWatermark));
+    line("Watermark: ", CodeToWord(WordList::WatermarkKind, wm.doWatermark));
     if (wm.doWatermark == 1) {
         line("Watermark text: ", wm.text);
         line("Watermark font: ", wm.font);
         number("Watermark font size: ", wm.fontSize);
         number("Watermark font leading: ", wm.fontLeading);
         line("Watermark font color: ", wm.fontColor);
-        line("Watermark font style: ", codeToWord(WordList::FontStyle, wm.fontStyle));
-        line("Watermark font effect: ", codeToWord(WordList::FontEffect, wm.fontEffect));
-        line("Watermark text antialiasing: ", flag(wm.textAntialiasing));
-        line("Watermark text alignment: ", codeToWord(WordList::Alignment, wm.textAlignment));
+        line("Watermark font style: ", CodeToWord(WordList::FontStyle, wm.fontStyle));
+        line("Watermark font effect: ", CodeToWord(WordList::FontEffect, wm.fontEffect));
+        line("Watermark text antialiasing: ", Flag(wm.textAntialiasing));
+        line("Watermark text alignment: ", CodeToWord(WordList::Alignment, wm.textAlignment));
         number("Watermark text padding: ", wm.textPadding);
         number("Watermark text opacity: ", wm.textOpacity);
         line("Watermark background color: ", wm.backColor);
@@ -189,7 +189,7 @@ std::optional<std::string> SettingsEcho::checkWatermark() {
         }
     } else if (wm.doWatermark == 2) {
         line("Watermark image: ", wm.image);
-        line("Watermark greyscale: ", flag(wm.imageGreyscale));
+        line("Watermark greyscale: ", Flag(wm.imageGreyscale));
         number("Watermark opacity: ", wm.imageOpacity);
         echoPlacement(wm.imageBoundary, wm.imagePosition, wm.imageXOffset, wm.imageYOffset,
                       wm.imageRotation, wm.imageSize);
@@ -203,30 +203,30 @@ std::optional<std::string> SettingsEcho::checkWatermark() {
 void SettingsEcho::echoNaming() {
     const auto& av = settings.advanced;
     line("Filename Mask: ", av.filenameMask);
-    line("File Timestamp: ", codeToWord(WordList::Timestamp, av.fileTimestamp));
+    line("File Timestamp: ", CodeToWord(WordList::Timestamp, av.fileTimestamp));
     if (av.fileTimestamp == 2) {
         number("Custom Timestamp: ", av.customTimestamp);
     }
-    line("Keep Subfolders: ", flag(av.keepSubfolders));
+    line("Keep Subfolders: ", Flag(av.keepSubfolders));
 }
 
 std::optional<std::string> SettingsEcho::checkSettings(const std::string& inputFormat,
                                                        const std::string& conversionType) {
     const auto& in = settings.input;
     if (inputFormat == "dds") {
-        line("DDS Load As: ", codeToWord(WordList::DdsLoad, in.ddsLoadAs));
+        line("DDS Load As: ", CodeToWord(WordList::DdsLoad, in.ddsLoadAs));
     } else if (inputFormat == "gif") {
-        line("GIF Frame Loading: ", codeToWord(WordList::FrameSelection, in.gifFrameLoading));
+        line("GIF Frame Loading: ", CodeToWord(WordList::FrameSelection, in.gifFrameLoading));
     } else if (inputFormat == "ico") {
-        line("ICO Frame Loading: ", codeToWord(WordList::FrameSelection, in.icoFrameLoading));
+        line("ICO Frame Loading: ", CodeToWord(WordList::FrameSelection, in.icoFrameLoading));
     } else if (inputFormat == "raw") {
-        line("RAW Load As: ", codeToWord(WordList::RawLoad, in.rawLoadAs));
+        line("RAW Load As: ", CodeToWord(WordList::RawLoad, in.rawLoadAs));
         number("RAW Header Size: ", in.rawHeaderSize);
         number("RAW Image Width: ", in.rawImageWidth);
         number("RAW Image Height: ", in.rawImageHeight);
-        line("RAW Tone Mapping: ", codeToWord(WordList::ToneMapping, in.rawToneMapping));
+        line("RAW Tone Mapping: ", CodeToWord(WordList::ToneMapping, in.rawToneMapping));
     } else if (inputFormat == "tiff") {
-        line("TIFF Frame Loading: ", codeToWord(WordList::FrameSelection, in.tiffFrameLoading));
+        line("TIFF Frame Loading: ", CodeToWord(WordList::FrameSelection, in.tiffFrameLoading));
     }
     if (auto problem = checkOutput(conversionType)) {
         return problem;

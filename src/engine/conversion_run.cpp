@@ -24,7 +24,7 @@ namespace {
 
 // Recreates the file's subfolder chain below the output folder; failures
 // show later as a failed save.
-void createSubfolders(const std::string& outputFolder, const std::string& subfolder) {
+void CreateSubfolders(const std::string& outputFolder, const std::string& subfolder) {
     if (subfolder.empty() || IsExistingFolder(outputFolder + subfolder)) {
         return;
     }
@@ -44,7 +44,7 @@ void createSubfolders(const std::string& outputFolder, const std::string& subfol
 }
 
 // Names and writes one frame as soon as it is encoded.
-bool writeFrame(const RunState& run, FileJob& job, const EncodedFrame& frame,
+bool WriteFrame(const RunState& run, FileJob& job, const EncodedFrame& frame,
                 std::vector<std::string>& written) {
     job.width = frame.width;
     job.height = frame.height;
@@ -76,7 +76,7 @@ struct DebugLines {
     }
 };
 
-FileJob jobFor(const RunState& run, const InputEntry& entry) {
+FileJob JobFor(const RunState& run, const InputEntry& entry) {
     FileJob job;
     job.inputPath = entry.path;
     job.subfolder = entry.subfolder;
@@ -87,7 +87,7 @@ FileJob jobFor(const RunState& run, const InputEntry& entry) {
 
 // After a converted file: the name counters move on and every file written
 // for it gets its time stamp.
-void finishConvertedFile(RunState& run, const std::string& inputPath,
+void FinishConvertedFile(RunState& run, const std::string& inputPath,
                          const std::vector<std::string>& written) {
     run.randomNumber = DrawRandomNumber();
     ++run.fileCounter;
@@ -97,7 +97,7 @@ void finishConvertedFile(RunState& run, const std::string& inputPath,
 }
 
 // One file at a time, each frame written as soon as it is encoded.
-int32_t convertOneByOne(RunState& run, const InputList& list, RunProgress& progress,
+int32_t ConvertOneByOne(RunState& run, const InputList& list, RunProgress& progress,
                         const DebugLines& debug) {
     int32_t started = 0;
     int32_t converted = 0;
@@ -108,18 +108,18 @@ int32_t convertOneByOne(RunState& run, const InputList& list, RunProgress& progr
         }
         progress.setProcessed(++started, &entry.path);
         if (settings.advanced.keepSubfolders) {
-            createSubfolders(run.outputFolder, entry.subfolder);
+            CreateSubfolders(run.outputFolder, entry.subfolder);
         }
         debug.processing(entry.path);
-        FileJob job = jobFor(run, entry);
+        FileJob job = JobFor(run, entry);
         std::vector<std::string> written;
         const bool ok = ConvertFile(run, job, [&](const EncodedFrame& frame) {
-            return writeFrame(run, job, frame, written);
+            return WriteFrame(run, job, frame, written);
         });
         debug.outcome(job.outputPath, ok);
         if (ok) {
             ++converted;
-            finishConvertedFile(run, entry.path, written);
+            FinishConvertedFile(run, entry.path, written);
         }
     }
     return converted;
@@ -135,7 +135,7 @@ struct PendingFile {
 // in list order; this thread writes them in list order, so names, counters,
 // output bytes and debug lines are those of a one-by-one run. At most two
 // files per worker are in flight.
-int32_t convertSideBySide(RunState& run, const InputList& list, RunProgress& progress,
+int32_t ConvertSideBySide(RunState& run, const InputList& list, RunProgress& progress,
                           const DebugLines& debug, int workers) {
     const std::vector<InputEntry>& entries = list.entries();
     const size_t window = 2 * static_cast<size_t>(workers);
@@ -209,21 +209,21 @@ int32_t convertSideBySide(RunState& run, const InputList& list, RunProgress& pro
         }
         const InputEntry& entry = entries[nextToCommit];
         if (settings.advanced.keepSubfolders) {
-            createSubfolders(run.outputFolder, entry.subfolder);
+            CreateSubfolders(run.outputFolder, entry.subfolder);
         }
         debug.processing(entry.path);
-        FileJob job = jobFor(run, entry);
+        FileJob job = JobFor(run, entry);
         std::vector<std::string> written;
         int saved = 0;
         int failed = 0;
         for (const EncodedFrame& frame : file.frames) {
-            writeFrame(run, job, frame, written) ? ++saved : ++failed;
+            WriteFrame(run, job, frame, written) ? ++saved : ++failed;
         }
         const bool ok = saved > 0 && failed == 0;
         debug.outcome(job.outputPath, ok);
         if (ok) {
             ++converted;
-            finishConvertedFile(run, entry.path, written);
+            FinishConvertedFile(run, entry.path, written);
         }
         {
             std::lock_guard lock(guard);
@@ -239,11 +239,11 @@ int32_t convertSideBySide(RunState& run, const InputList& list, RunProgress& pro
 
 // A watermark text that shows %n% or %rnd% needs the counter of its own
 // file while it is drawn, which only a one-by-one run knows in advance.
-bool watermarkNeedsCounters() {
+bool WatermarkNeedsCounters() {
     if (settings.watermark.doWatermark != 1) {
         return false;
     }
-    const std::string text = toLowerAscii(settings.watermark.text);
+    const std::string text = ToLowerAscii(settings.watermark.text);
     return text.find("%n%") != std::string::npos || text.find("%rnd%") != std::string::npos;
 }
 
@@ -262,9 +262,9 @@ void RunConversion(RunState& run, const InputList& list, RunProgress& progress,
     if (workers < 1) {
         workers = DefaultWorkerCount();
     }
-    const bool sideBySide = workers > 1 && list.size() > 1 && !watermarkNeedsCounters();
-    const int32_t converted = sideBySide ? convertSideBySide(run, list, progress, debug, workers)
-                                         : convertOneByOne(run, list, progress, debug);
+    const bool sideBySide = workers > 1 && list.size() > 1 && !WatermarkNeedsCounters();
+    const int32_t converted = sideBySide ? ConvertSideBySide(run, list, progress, debug, workers)
+                                         : ConvertOneByOne(run, list, progress, debug);
     progress.addDone(converted);
 }
 

@@ -13,21 +13,21 @@ namespace zd {
 
 namespace {
 
-int widthOf(const Bitmap& image) {
+int WidthOf(const Bitmap& image) {
     return image ? static_cast<int>(FreeImage_GetWidth(image.get())) : 0;
 }
-int heightOf(const Bitmap& image) {
+int HeightOf(const Bitmap& image) {
     return image ? static_cast<int>(FreeImage_GetHeight(image.get())) : 0;
 }
 
 // The chain of image steps, in the order the user sees them take effect.
-Bitmap runChain(Bitmap image, const RunState& run, FileJob& job) {
+Bitmap RunChain(Bitmap image, const RunState& run, FileJob& job) {
     image = RotateImage(std::move(image));
-    const int rotatedWidth = widthOf(image);
-    const int rotatedHeight = heightOf(image);
+    const int rotatedWidth = WidthOf(image);
+    const int rotatedHeight = HeightOf(image);
     image = ResizeImage(std::move(image), rotatedWidth, rotatedHeight);
-    const int width = widthOf(image);
-    const int height = heightOf(image);
+    const int width = WidthOf(image);
+    const int height = HeightOf(image);
     image = FlipImage(std::move(image));
     image = CorrectColors(std::move(image));
     image = MakeGreyscale(std::move(image));
@@ -55,11 +55,11 @@ bool ConvertFile(const RunState& run, FileJob& job, const FrameSink& sink) {
     int failed = 0;
     for (int index = range.first; index <= range.last; ++index) {
         Bitmap image = source.frame(index);
-        if (widthOf(image) == 0 || heightOf(image) == 0) {
+        if (WidthOf(image) == 0 || HeightOf(image) == 0) {
             continue;
         }
         job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
-        image = runChain(std::move(image), run, job);
+        image = RunChain(std::move(image), run, job);
 
         EncodedFrame frame;
         frame.index = index;

@@ -28,7 +28,7 @@ void ApplyFileTimestamp(const std::string& inputPath, const std::string& outputP
     }
     case 2:
         SetModificationTime(outputPath,
-                            {utcFromLocalSeconds(settings.advanced.customTimestamp), 0});
+                            {UtcFromLocalSeconds(settings.advanced.customTimestamp), 0});
         break;
     default:
         break;

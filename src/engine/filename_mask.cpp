@@ -31,9 +31,9 @@ std::string ZeroPadded(long long value, size_t width) {
 }
 
 std::string TitleCase(std::string_view text) {
-    std::string out = toLowerAscii(text);
+    std::string out = ToLowerAscii(text);
     if (!out.empty()) {
-        out.front() = toUpperAscii(out.substr(0, 1)).front();
+        out.front() = ToUpperAscii(out.substr(0, 1)).front();
     }
     return out;
 }
@@ -68,15 +68,15 @@ std::string ValueOf(Variable v, const RunState& run, const FileJob& job, time_t 
     case Variable::FileName:
         return InputBaseName(job.inputPath);
     case Variable::FileNameUpper:
-        return toUpperAscii(InputBaseName(job.inputPath));
+        return ToUpperAscii(InputBaseName(job.inputPath));
     case Variable::FileNameLower:
-        return toLowerAscii(InputBaseName(job.inputPath));
+        return ToLowerAscii(InputBaseName(job.inputPath));
     case Variable::FileNameTitle:
         return TitleCase(InputBaseName(job.inputPath));
     case Variable::Ext:
         return run.conversionType;
     case Variable::ExtUpper:
-        return toUpperAscii(run.conversionType);
+        return ToUpperAscii(run.conversionType);
     case Variable::ExtTitle:
         return TitleCase(run.conversionType);
     case Variable::Year:
@@ -164,7 +164,7 @@ std::string ExpandVariable(std::string text, Variable v, const RunState& run, co
     const std::string_view name = VariableName(v);
     // ASCII folding keeps every byte in place, so positions found in the
     // lower-case copy are positions in `text`.
-    const std::string lowered = toLowerAscii(text);
+    const std::string lowered = ToLowerAscii(text);
     size_t found = lowered.find(name);
     if (found == std::string::npos) {
         return text;
@@ -183,7 +183,7 @@ std::string ExpandVariable(std::string text, Variable v, const RunState& run, co
 }
 
 std::string ExpandFileNameMask(const RunState& run, const FileJob& job, time_t now) {
-    std::string text = toLowerAscii(settings.advanced.filenameMask);
+    std::string text = ToLowerAscii(settings.advanced.filenameMask);
     if (text.empty()) {
         text = "%filename%.%ext%";
     }
@@ -197,7 +197,7 @@ std::string ExpandFileNameMask(const RunState& run, const FileJob& job, time_t n
 
 std::string ExpandWatermarkText(const RunState& run, const FileJob& job, time_t now) {
     std::string text = settings.watermark.text;
-    const std::string lowered = toLowerAscii(text);
+    const std::string lowered = ToLowerAscii(text);
     if (std::count(lowered.begin(), lowered.end(), '%') < 2) {
         return text;
     }

@@ -11,7 +11,7 @@ namespace {
 
 // Side colours are drawn fully opaque; the frame opacity is applied once to
 // the finished border.
-Rgba opaque(const std::string& rrggbb) {
+Rgba Opaque(const std::string& rrggbb) {
     const RGBQUAD quad = BackColourQuad(rrggbb);
     return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue, 255};
 }
@@ -61,33 +61,33 @@ Bitmap DrawFrame(Bitmap image, int, int) {
     }
     const int w = static_cast<int>(FreeImage_GetWidth(image.get()));
     const int h = static_cast<int>(FreeImage_GetHeight(image.get()));
-    DrawingLayer border = DrawingLayer::Create(w, h);
+    DrawingLayer border = DrawingLayer::create(w, h);
     if (!border) {
         return image;
     }
     const FrameWidths s = FitFrameWidths(frame, w, h);
-    const Rgba top = opaque(frame.solidTopColor);
-    const Rgba right = opaque(frame.solidRightColor);
-    const Rgba bottom = opaque(frame.solidBottomColor);
-    const Rgba left = opaque(frame.solidLeftColor);
+    const Rgba top = Opaque(frame.solidTopColor);
+    const Rgba right = Opaque(frame.solidRightColor);
+    const Rgba bottom = Opaque(frame.solidBottomColor);
+    const Rgba left = Opaque(frame.solidLeftColor);
     // The corner squares first; the sides drawn after them split each corner
     // along its diagonal.
-    border.FillRectangle(0, 0, s.left, s.top, top);
-    border.FillRectangle(w - s.right, 0, s.right, s.top, right);
-    border.FillRectangle(w - s.right, h - s.bottom, s.right, s.bottom, bottom);
-    border.FillRectangle(0, h - s.bottom, s.left, s.bottom, left);
+    border.fillRectangle(0, 0, s.left, s.top, top);
+    border.fillRectangle(w - s.right, 0, s.right, s.top, right);
+    border.fillRectangle(w - s.right, h - s.bottom, s.right, s.bottom, bottom);
+    border.fillRectangle(0, h - s.bottom, s.left, s.bottom, left);
     const FrameOutlines outlines = FrameSideOutlines(s, w, h);
-    border.FillPath(outlines.top, top);
-    border.FillPath(outlines.right, right);
-    border.FillPath(outlines.bottom, bottom);
-    border.FillPath(outlines.left, left);
+    border.fillPath(outlines.top, top);
+    border.fillPath(outlines.right, right);
+    border.fillPath(outlines.bottom, bottom);
+    border.fillPath(outlines.left, left);
 
-    DrawingLayer faded = DrawingLayer::Create(w, h);
+    DrawingLayer faded = DrawingLayer::create(w, h);
     if (!faded) {
         return image;
     }
-    faded.DrawLayer(border, 0, 0, frame.solidOpacity);
-    Bitmap overlay(faded.ToFreeImage());
+    faded.drawLayer(border, 0, 0, frame.solidOpacity);
+    Bitmap overlay(faded.toFreeImage());
     if (!overlay) {
         return image;
     }

@@ -8,7 +8,7 @@ namespace zd {
 
 namespace {
 
-RGBQUAD* canvasRow(FIBITMAP* canvas, int y) {
+RGBQUAD* CanvasRow(FIBITMAP* canvas, int y) {
     // Bitmaps are stored bottom-up; y counts from the top of the screen.
     return reinterpret_cast<RGBQUAD*>(
         FreeImage_GetScanLine(canvas, static_cast<int>(FreeImage_GetHeight(canvas)) - 1 - y));
@@ -96,7 +96,7 @@ void GifComposer::compose(int index, bool shown) {
         const int width = pendingArea_.right - pendingArea_.left;
         const RGBQUAD* from = saved_.data();
         for (int y = pendingArea_.top; y < pendingArea_.bottom; ++y, from += width) {
-            std::copy_n(from, width, canvasRow(canvas_.get(), y) + pendingArea_.left);
+            std::copy_n(from, width, CanvasRow(canvas_.get(), y) + pendingArea_.left);
         }
     }
     pending_ = GifDisposal::Leave;
@@ -119,7 +119,7 @@ void GifComposer::compose(int index, bool shown) {
         saved_.resize(area.empty() ? 0 : static_cast<size_t>(width) * (area.bottom - area.top));
         RGBQUAD* into = saved_.data();
         for (int y = area.top; y < area.bottom && width > 0; ++y, into += width) {
-            std::copy_n(canvasRow(canvas_.get(), y) + area.left, width, into);
+            std::copy_n(CanvasRow(canvas_.get(), y) + area.left, width, into);
         }
     }
     draw(index, area);
@@ -135,7 +135,7 @@ GifComposer::Rect GifComposer::clipped(int index) const {
 
 void GifComposer::fillBackground(const Rect& area) {
     for (int y = area.top; y < area.bottom; ++y) {
-        std::fill_n(canvasRow(canvas_.get(), y) + area.left, area.right - area.left, background_);
+        std::fill_n(CanvasRow(canvas_.get(), y) + area.left, area.right - area.left, background_);
     }
 }
 
@@ -175,7 +175,7 @@ void GifComposer::draw(int index, const Rect& area) {
     for (int y = area.top; y < bottom; ++y) {
         const BYTE* from = FreeImage_GetScanLine(image.get(), imageHeight - 1 - (y - info.top)) +
                            (area.left - info.left);
-        RGBQUAD* into = canvasRow(canvas_.get(), y) + area.left;
+        RGBQUAD* into = CanvasRow(canvas_.get(), y) + area.left;
         for (int x = 0; x < right - area.left; ++x) {
             if (from[x] != transparent) {
                 into[x] = colours[from[x]];

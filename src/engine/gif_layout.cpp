@@ -86,11 +86,11 @@ private:
     uint8_t buffer_[65536];
 };
 
-int colourTableEntries(int packed) {
+int ColourTableEntries(int packed) {
     return (packed & 0x80) ? 2 << (packed & 7) : 0;
 }
 
-bool validSignature(const std::string& header) {
+bool ValidSignature(const std::string& header) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     return header.size() >= 6 && header.compare(0, 3, "GIF") == 0 && digit(header[3]) &&
            digit(header[4]) && header[5] >= 'a' && header[5] <= 'z';
@@ -137,14 +137,14 @@ GifLayout ReadGifLayout(std::FILE* file) {
         }
         layout.header.push_back(static_cast<char>(value));
     }
-    if (!validSignature(layout.header)) {
+    if (!ValidSignature(layout.header)) {
         return layout;
     }
     auto headerByte = [&](size_t at) { return static_cast<uint8_t>(layout.header[at]); };
     layout.screenWidth = headerByte(6) | (headerByte(7) << 8);
     layout.screenHeight = headerByte(8) | (headerByte(9) << 8);
     layout.backgroundIndex = headerByte(11);
-    layout.globalColours = colourTableEntries(headerByte(10));
+    layout.globalColours = ColourTableEntries(headerByte(10));
     for (int i = 0; i < 3 * layout.globalColours; ++i) {
         int value = reader->byte();
         if (value < 0) {
@@ -175,7 +175,7 @@ GifLayout ReadGifLayout(std::FILE* file) {
             frame.height = reader->word();
             int packed = reader->byte();
             if (packed < 0 ||
-                !reader->skip(3 * static_cast<uint64_t>(colourTableEntries(packed)) + 1) ||
+                !reader->skip(3 * static_cast<uint64_t>(ColourTableEntries(packed)) + 1) ||
                 !reader->skipSubBlocks()) {
                 return layout;
             }

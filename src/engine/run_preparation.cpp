@@ -8,7 +8,7 @@
 namespace zd {
 
 int32_t BitDepthSettingOf(const std::string& conversionType) {
-    const SettingDescriptor* setting = FindSetting("Output", toUpperAscii(conversionType) + " BPP");
+    const SettingDescriptor* setting = FindSetting("Output", ToUpperAscii(conversionType) + " BPP");
     if (!setting) {
         return 0;
     }

@@ -25,7 +25,7 @@ FontRequest WatermarkFontRequest() {
 }
 
 bool LoadWatermarkFont() {
-    loadedFont = Font::Load(WatermarkFontRequest());
+    loadedFont = Font::load(WatermarkFontRequest());
     return loadedFont.has_value();
 }
 

@@ -11,13 +11,13 @@ Bitmap RenderImageWatermark(const WatermarkSettings& watermark) {
     }
     // A transparent start for every picture: the opacity then makes an
     // opaque picture see-through rather than darker.
-    DrawingLayer blend = DrawingLayer::Create(picture.width(), picture.height());
+    DrawingLayer blend = DrawingLayer::create(picture.width(), picture.height());
     if (!blend) {
         return nullptr;
     }
-    blend.DrawLayer(picture, 0, 0, watermark.imageOpacity, DrawMode::AllChannels,
+    blend.drawLayer(picture, 0, 0, watermark.imageOpacity, DrawMode::AllChannels,
                     watermark.imageGreyscale != 0);
-    return Bitmap(blend.ToFreeImage());
+    return Bitmap(blend.toFreeImage());
 }
 
 } // namespace zd

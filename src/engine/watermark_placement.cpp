@@ -51,7 +51,7 @@ ImageSize FitWatermarkSize(const WatermarkLayout& layout, const WatermarkArea& a
 namespace {
 // Where a mark starts along one axis: at the near edge plus the offset, in
 // the middle (offsets ignored), or at the far edge less the offset.
-int anchor(int slot, int extent, int mark, int offset) {
+int Anchor(int slot, int extent, int mark, int offset) {
     switch (slot) {
     case 0:
         return offset;
@@ -67,8 +67,8 @@ WatermarkPoint PlaceWatermark(const WatermarkLayout& layout, const WatermarkArea
                               int markWidth, int markHeight) {
     WatermarkPoint at;
     if (layout.position >= 0 && layout.position <= 8) {
-        at.x = anchor(layout.position % 3, area.width, markWidth, layout.xOffset);
-        at.y = anchor(layout.position / 3, area.height, markHeight, layout.yOffset);
+        at.x = Anchor(layout.position % 3, area.width, markWidth, layout.xOffset);
+        at.y = Anchor(layout.position / 3, area.height, markHeight, layout.yOffset);
     }
     at.x += area.left;
     at.y += area.top;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kLineBreak = "%eol%";
 
-Rgba colourOf(const std::string& rrggbb, int opacity) {
+Rgba ColourOf(const std::string& rrggbb, int opacity) {
     const RGBQUAD quad = BackColourQuad(rrggbb);
     return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue,
             static_cast<uint8_t>(std::clamp(opacity, 0, 255))};
@@ -22,7 +22,7 @@ Rgba colourOf(const std::string& rrggbb, int opacity) {
 } // namespace
 
 std::vector<std::string> WatermarkLines(std::string_view text) {
-    const std::string lower = toLowerAscii(text);
+    const std::string lower = ToLowerAscii(text);
     std::vector<std::string> lines;
     size_t from = 0;
     for (size_t at = lower.find(kLineBreak); at != std::string::npos;
@@ -77,47 +77,47 @@ Bitmap RenderTextWatermark(std::string_view text, const Font& font,
     const std::vector<std::string> lines = WatermarkLines(text);
     const int padding = watermark.textPadding;
     const TextBox box = MeasureTextBox(lines, font, watermark.fontLeading, padding);
-    DrawingLayer drawing = DrawingLayer::Create(box.width, box.height);
+    DrawingLayer drawing = DrawingLayer::create(box.width, box.height);
     if (!drawing) {
         return nullptr;
     }
     const bool single = lines.size() == 1;
     if (watermark.textAntialiasing == 0) {
-        const Rgba front = colourOf(watermark.fontColor, watermark.textOpacity);
-        const Rgba back = colourOf(watermark.backColor, watermark.backOpacity);
-        drawing.SetAll(back);
+        const Rgba front = ColourOf(watermark.fontColor, watermark.textOpacity);
+        const Rgba back = ColourOf(watermark.backColor, watermark.backOpacity);
+        drawing.setAll(back);
         int y = padding;
         for (const std::string& line : lines) {
             const int width = static_cast<int>(MeasureText(line, font, TextMode::Plain).width);
             const int x =
                 single ? padding : LineX(watermark.textAlignment, box.width, width, padding);
-            drawing.WriteText(x, y, line, font, front, back);
+            drawing.writeText(x, y, line, font, front, back);
             y += box.pitch;
         }
-        return Bitmap(drawing.ToFreeImage());
+        return Bitmap(drawing.toFreeImage());
     }
 
     // Text and box are drawn opaque on layers of their own, then each is
     // faded by its opacity onto the watermark.
-    DrawingLayer backing = DrawingLayer::Create(box.width, box.height);
-    backing.FillAll(colourOf(watermark.backColor, 255));
-    const Rgba front = colourOf(watermark.fontColor, 255);
+    DrawingLayer backing = DrawingLayer::create(box.width, box.height);
+    backing.fillAll(ColourOf(watermark.backColor, 255));
+    const Rgba front = ColourOf(watermark.fontColor, 255);
     int y = padding;
     for (const std::string& line : lines) {
         const double width = MeasureText(line, font, TextMode::Vector).width;
         const int x = single ? padding
                              : LineX(watermark.textAlignment, box.width,
                                      static_cast<int>(std::nearbyint(width)), padding);
-        drawing.DrawText(x, y, line, font, TextMode::Vector, front);
+        drawing.drawText(x, y, line, font, TextMode::Vector, front);
         y += box.pitch;
     }
-    DrawingLayer blend = DrawingLayer::Create(box.width, box.height);
+    DrawingLayer blend = DrawingLayer::create(box.width, box.height);
     if (!blend) {
         return nullptr;
     }
-    blend.DrawLayer(backing, 0, 0, watermark.backOpacity);
-    blend.DrawLayer(drawing, 0, 0, watermark.textOpacity);
-    return Bitmap(blend.ToFreeImage());
+    blend.drawLayer(backing, 0, 0, watermark.backOpacity);
+    blend.drawLayer(drawing, 0, 0, watermark.textOpacity);
+    return Bitmap(blend.toFreeImage());
 }
 
 } // namespace zd

@@ -22,7 +22,7 @@ struct Entry {
 
 // The entries of `folder` without "." and "..", sorted by name; empty when it
 // cannot be listed.
-std::vector<Entry> listFolder(const std::string& folder) {
+std::vector<Entry> ListFolder(const std::string& folder) {
     std::vector<Entry> entries;
     DIR* dir = opendir(folder.c_str());
     if (!dir) {
@@ -45,18 +45,18 @@ using FolderIds = std::set<std::pair<dev_t, ino_t>>;
 
 // A folder reached again through a link would be searched for ever; each
 // folder is searched once on the current path.
-int scan(InputList& list, const std::string& folder, const std::string& baseFolder,
+int Scan(InputList& list, const std::string& folder, const std::string& baseFolder,
          FolderIds& onPath);
 
-int visit(InputList& list, const std::string& folder, const Entry& entry,
+int Visit(InputList& list, const std::string& folder, const Entry& entry,
           const std::string& baseFolder, FolderIds& onPath) {
     if (entry.isFolder) {
-        return scan(list, WithTrailingSlash(folder + entry.name), baseFolder, onPath);
+        return Scan(list, WithTrailingSlash(folder + entry.name), baseFolder, onPath);
     }
     return AddFile(list, folder + entry.name, baseFolder) ? 1 : 0;
 }
 
-int scan(InputList& list, const std::string& folder, const std::string& baseFolder,
+int Scan(InputList& list, const std::string& folder, const std::string& baseFolder,
          FolderIds& onPath) {
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0) {
@@ -67,8 +67,8 @@ int scan(InputList& list, const std::string& folder, const std::string& baseFold
         return 0;
     }
     int added = 0;
-    for (const Entry& entry : listFolder(folder)) {
-        added += visit(list, folder, entry, baseFolder, onPath);
+    for (const Entry& entry : ListFolder(folder)) {
+        added += Visit(list, folder, entry, baseFolder, onPath);
     }
     onPath.erase(id);
     return added;
@@ -78,7 +78,7 @@ int scan(InputList& list, const std::string& folder, const std::string& baseFold
 
 int ScanFolder(InputList& list, const std::string& folder, const std::string& baseFolder) {
     FolderIds onPath;
-    return scan(list, folder, baseFolder, onPath);
+    return Scan(list, folder, baseFolder, onPath);
 }
 
 void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& progress) {
@@ -89,18 +89,18 @@ void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& 
     }
     int visited = 0;
     int added = 0;
-    for (const Entry& entry : listFolder(baseFolder)) {
+    for (const Entry& entry : ListFolder(baseFolder)) {
         if (!progress.isRunning()) {
             break;
         }
         progress.setProcessed(++visited);
-        added += visit(list, baseFolder, entry, baseFolder, onPath);
+        added += Visit(list, baseFolder, entry, baseFolder, onPath);
     }
     progress.addDone(added);
 }
 
 int CountFolderEntries(const std::string& folder) {
-    return static_cast<int>(listFolder(folder).size());
+    return static_cast<int>(ListFolder(folder).size());
 }
 
 } // namespace zd

@@ -14,13 +14,13 @@ InputList inputList;
 namespace {
 std::function<void(const std::string&)> addFileListener;
 
-bool isEmptyFile(const std::string& path) {
+bool IsEmptyFile(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
 }
 
-bool hasAcceptedExtension(const std::string& path) {
-    std::string extension = toLowerAscii(ExtensionOf(path));
+bool HasAcceptedExtension(const std::string& path) {
+    std::string extension = ToLowerAscii(ExtensionOf(path));
     if (extension.empty()) {
         return false;
     }
@@ -71,7 +71,7 @@ std::string SubfolderOf(const std::string& path, const std::string& baseFolder) 
 }
 
 bool AddFile(InputList& list, const std::string& path, const std::string& baseFolder) {
-    if (isEmptyFile(path) || !hasAcceptedExtension(path) || list.contains(path)) {
+    if (IsEmptyFile(path) || !HasAcceptedExtension(path) || list.contains(path)) {
         return false;
     }
     list.add(path, SubfolderOf(path, baseFolder));

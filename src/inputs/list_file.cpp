@@ -20,7 +20,7 @@ namespace zd {
 
 namespace {
 
-void appendUtf8(std::string& out, uint32_t code) {
+void AppendUtf8(std::string& out, uint32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -38,7 +38,7 @@ void appendUtf8(std::string& out, uint32_t code) {
     }
 }
 
-std::string utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) {
+std::string Utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) {
     std::string out;
     auto unit = [&](size_t at) -> uint32_t {
         auto b0 = static_cast<uint8_t>(bytes[at]);
@@ -54,13 +54,13 @@ std::string utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) 
                 at += 2;
             }
         }
-        appendUtf8(out, code);
+        AppendUtf8(out, code);
     }
     return out;
 }
 
 // The file's text as UTF-8, without its byte-order mark.
-std::string readText(const std::string& path, bool& opened) {
+std::string ReadText(const std::string& path, bool& opened) {
     std::ifstream in(path, std::ios::binary);
     opened = static_cast<bool>(in);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -68,10 +68,10 @@ std::string readText(const std::string& path, bool& opened) {
         return bytes.substr(3);
     }
     if (bytes.starts_with("\xFF\xFE")) {
-        return utf16ToUtf8(bytes, 2, false);
+        return Utf16ToUtf8(bytes, 2, false);
     }
     if (bytes.starts_with("\xFE\xFF")) {
-        return utf16ToUtf8(bytes, 2, true);
+        return Utf16ToUtf8(bytes, 2, true);
     }
     return bytes;
 }
@@ -80,7 +80,7 @@ std::string readText(const std::string& path, bool& opened) {
 
 std::vector<std::string> ReadListLines(const std::string& listPath) {
     bool opened = false;
-    const std::string text = readText(listPath, opened);
+    const std::string text = ReadText(listPath, opened);
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -92,7 +92,7 @@ std::vector<std::string> ReadListLines(const std::string& listPath) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        line = trimBlanks(line);
+        line = TrimBlanks(line);
         if (!line.empty()) {
             lines.emplace_back(line);
         }
@@ -144,7 +144,7 @@ namespace {
 
 // Line feeds in a block, sixteen bytes per comparison where the processor
 // has SSE2 (every x86-64 does).
-int64_t countLineFeeds(const char* data, size_t size) {
+int64_t CountLineFeeds(const char* data, size_t size) {
     int64_t count = 0;
     size_t at = 0;
 #if defined(__SSE2__)
@@ -181,7 +181,7 @@ int64_t CountLines(const std::string& path) {
         if (got <= 0) {
             break;
         }
-        total += countLineFeeds(buffer.data(), static_cast<size_t>(got));
+        total += CountLineFeeds(buffer.data(), static_cast<size_t>(got));
     }
     ::close(fd);
     return total;

@@ -15,7 +15,7 @@ std::vector<std::string> OutputFolderEntries() {
     size_t start = 0;
     for (;;) {
         size_t tab = history.find('\t', start);
-        entries.emplace_back(trimBlanks(std::string_view(history).substr(
+        entries.emplace_back(TrimBlanks(std::string_view(history).substr(
             start, tab == std::string::npos ? std::string::npos : tab - start)));
         if (tab == std::string::npos) {
             return entries;
@@ -31,12 +31,12 @@ bool AddOutputFolder(const std::string& folder) {
     const int limit = settings.advanced.outFoldersNumber;
     std::string history = folder;
     int count = 1;
-    const std::string key = toUpperAscii(folder);
+    const std::string key = ToUpperAscii(folder);
     for (const std::string& entry : OutputFolderEntries()) {
         if (count >= limit) {
             break;
         }
-        if (entry.empty() || toUpperAscii(entry) == key) {
+        if (entry.empty() || ToUpperAscii(entry) == key) {
             continue;
         }
         history += "\t" + entry;

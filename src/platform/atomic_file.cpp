@@ -12,7 +12,7 @@ namespace zd {
 namespace {
 std::atomic<unsigned> sequence{0};
 
-bool writeAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
         if (wrote < 0) {
@@ -54,7 +54,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (::stat(path.c_str(), &existing) == 0) {
         fchmod(fd, existing.st_mode & 07777);
     }
-    bool ok = writeAll(fd, bytes);
+    bool ok = WriteAll(fd, bytes);
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         std::remove(temporary.c_str());

@@ -24,7 +24,7 @@ struct ObjectDeleter {
 using Layout = std::unique_ptr<PangoLayout, ObjectDeleter>;
 
 // A drawing context, or null when cairo cannot start drawing on `surface`.
-Context start(cairo_surface_t* surface) {
+Context Start(cairo_surface_t* surface) {
     if (!surface) {
         return nullptr;
     }
@@ -35,35 +35,35 @@ Context start(cairo_surface_t* surface) {
     return cr;
 }
 
-void setSource(cairo_t* cr, Rgba colour) {
+void SetSource(cairo_t* cr, Rgba colour) {
     cairo_set_source_rgba(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0,
                           colour.a / 255.0);
 }
 
-uint8_t premultiply(uint8_t channel, uint8_t alpha) {
+uint8_t Premultiply(uint8_t channel, uint8_t alpha) {
     return static_cast<uint8_t>((channel * alpha + 127) / 255);
 }
 
-uint8_t unpremultiply(uint8_t channel, uint8_t alpha) {
+uint8_t Unpremultiply(uint8_t channel, uint8_t alpha) {
     if (alpha == 0) {
         return 0;
     }
     return static_cast<uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
 }
 
-uint32_t packPixel(Rgba c) {
-    return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(premultiply(c.r, c.a)) << 16 |
-           static_cast<uint32_t>(premultiply(c.g, c.a)) << 8 | premultiply(c.b, c.a);
+uint32_t PackPixel(Rgba c) {
+    return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(Premultiply(c.r, c.a)) << 16 |
+           static_cast<uint32_t>(Premultiply(c.g, c.a)) << 8 | Premultiply(c.b, c.a);
 }
 
-Rgba unpackPixel(uint32_t p) {
+Rgba UnpackPixel(uint32_t p) {
     const auto a = static_cast<uint8_t>(p >> 24);
-    return {unpremultiply(static_cast<uint8_t>(p >> 16), a),
-            unpremultiply(static_cast<uint8_t>(p >> 8), a),
-            unpremultiply(static_cast<uint8_t>(p), a), a};
+    return {Unpremultiply(static_cast<uint8_t>(p >> 16), a),
+            Unpremultiply(static_cast<uint8_t>(p >> 8), a),
+            Unpremultiply(static_cast<uint8_t>(p), a), a};
 }
 
-uint32_t* row(cairo_surface_t* surface, int y) {
+uint32_t* Row(cairo_surface_t* surface, int y) {
     return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
                                        static_cast<ptrdiff_t>(y) *
                                            cairo_image_surface_get_stride(surface));
@@ -72,14 +72,14 @@ uint32_t* row(cairo_surface_t* surface, int y) {
 // One font map for the whole process, used under the text lock. Pango's
 // default map is per thread and is torn down when a worker ends, outside any
 // lock of ours.
-PangoFontMap* sharedFontMap() {
+PangoFontMap* SharedFontMap() {
     static PangoFontMap* map = pango_cairo_font_map_new();
     return map;
 }
 
 // A one-line layout of `text` in `font` for drawing on `cr` in `mode`.
-Layout makeLayout(cairo_t* cr, std::string_view text, const Font& font, TextMode mode) {
-    PangoContext* context = pango_font_map_create_context(sharedFontMap());
+Layout MakeLayout(cairo_t* cr, std::string_view text, const Font& font, TextMode mode) {
+    PangoContext* context = pango_font_map_create_context(SharedFontMap());
     pango_cairo_update_context(cr, context);
     cairo_font_options_t* options = cairo_font_options_create();
     if (mode == TextMode::Plain) {
@@ -117,7 +117,7 @@ Layout makeLayout(cairo_t* cr, std::string_view text, const Font& font, TextMode
     return layout;
 }
 
-TextSize layoutSize(PangoLayout* layout, TextMode mode) {
+TextSize LayoutSize(PangoLayout* layout, TextMode mode) {
     if (mode == TextMode::Plain) {
         int width = 0;
         int height = 0;
@@ -131,7 +131,7 @@ TextSize layoutSize(PangoLayout* layout, TextMode mode) {
 }
 
 // Reads the next blank-separated word of `text` from `at`.
-std::string_view nextWord(std::string_view text, size_t& at) {
+std::string_view NextWord(std::string_view text, size_t& at) {
     while (at < text.size() && text[at] == ' ') {
         ++at;
     }
@@ -142,8 +142,8 @@ std::string_view nextWord(std::string_view text, size_t& at) {
     return text.substr(first, at - first);
 }
 
-bool readNumber(std::string_view text, size_t& at, double& value) {
-    const std::string_view word = nextWord(text, at);
+bool ReadNumber(std::string_view text, size_t& at, double& value) {
+    const std::string_view word = NextWord(text, at);
     if (word.empty()) {
         return false;
     }
@@ -152,24 +152,24 @@ bool readNumber(std::string_view text, size_t& at, double& value) {
 }
 
 // Adds the path of `commands` to `cr`; false when the text is malformed.
-bool addPath(cairo_t* cr, std::string_view commands) {
+bool AddPath(cairo_t* cr, std::string_view commands) {
     size_t at = 0;
     bool started = false;
     for (;;) {
-        const std::string_view word = nextWord(commands, at);
+        const std::string_view word = NextWord(commands, at);
         if (word.empty()) {
             return started;
         }
         double a = 0;
         double b = 0;
         if (word == "M") {
-            if (!readNumber(commands, at, a) || !readNumber(commands, at, b)) {
+            if (!ReadNumber(commands, at, a) || !ReadNumber(commands, at, b)) {
                 return false;
             }
             cairo_move_to(cr, a, b);
             started = true;
         } else if (word == "l") {
-            if (!started || !readNumber(commands, at, a) || !readNumber(commands, at, b)) {
+            if (!started || !ReadNumber(commands, at, a) || !ReadNumber(commands, at, b)) {
                 return false;
             }
             cairo_rel_line_to(cr, a, b);
@@ -194,15 +194,15 @@ TextSize MeasureText(std::string_view text, const Font& font, TextMode mode) {
     std::lock_guard guard(TextEngineLock());
     std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> scratch(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1), cairo_surface_destroy);
-    Context cr = start(scratch.get());
+    Context cr = Start(scratch.get());
     if (!cr) {
         return {};
     }
-    Layout layout = makeLayout(cr.get(), text, font, mode);
-    return layoutSize(layout.get(), mode);
+    Layout layout = MakeLayout(cr.get(), text, font, mode);
+    return LayoutSize(layout.get(), mode);
 }
 
-DrawingLayer DrawingLayer::Create(int width, int height) {
+DrawingLayer DrawingLayer::create(int width, int height) {
     DrawingLayer layer;
     if (width <= 0 || height <= 0) {
         return layer;
@@ -216,7 +216,7 @@ DrawingLayer DrawingLayer::Create(int width, int height) {
     return layer;
 }
 
-DrawingLayer DrawingLayer::FromFreeImage(FIBITMAP* bitmap) {
+DrawingLayer DrawingLayer::fromFreeImage(FIBITMAP* bitmap) {
     if (!bitmap || !FreeImage_HasPixels(bitmap)) {
         return {};
     }
@@ -227,7 +227,7 @@ DrawingLayer DrawingLayer::FromFreeImage(FIBITMAP* bitmap) {
     }
     const int width = static_cast<int>(FreeImage_GetWidth(wide.get()));
     const int height = static_cast<int>(FreeImage_GetHeight(wide.get()));
-    DrawingLayer layer = Create(width, height);
+    DrawingLayer layer = create(width, height);
     if (!layer) {
         return layer;
     }
@@ -236,9 +236,9 @@ DrawingLayer DrawingLayer::FromFreeImage(FIBITMAP* bitmap) {
     for (int y = 0; y < height; ++y) {
         // FreeImage keeps its rows bottom-up.
         const BYTE* source = FreeImage_GetScanLine(wide.get(), height - 1 - y);
-        uint32_t* target = row(surface, y);
+        uint32_t* target = Row(surface, y);
         for (int x = 0; x < width; ++x, source += 4) {
-            target[x] = packPixel({source[FI_RGBA_RED], source[FI_RGBA_GREEN], source[FI_RGBA_BLUE],
+            target[x] = PackPixel({source[FI_RGBA_RED], source[FI_RGBA_GREEN], source[FI_RGBA_BLUE],
                                    source[FI_RGBA_ALPHA]});
         }
     }
@@ -254,108 +254,108 @@ int DrawingLayer::height() const {
     return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0;
 }
 
-void DrawingLayer::FillRectangle(double x, double y, double width, double height, Rgba colour) {
-    Context cr = start(surface_.get());
+void DrawingLayer::fillRectangle(double x, double y, double width, double height, Rgba colour) {
+    Context cr = Start(surface_.get());
     if (!cr) {
         return;
     }
-    setSource(cr.get(), colour);
+    SetSource(cr.get(), colour);
     cairo_rectangle(cr.get(), x, y, width, height);
     cairo_fill(cr.get());
 }
 
-bool DrawingLayer::FillPath(std::string_view commands, Rgba colour) {
-    Context cr = start(surface_.get());
+bool DrawingLayer::fillPath(std::string_view commands, Rgba colour) {
+    Context cr = Start(surface_.get());
     if (!cr) {
         return false;
     }
-    if (!addPath(cr.get(), commands)) {
+    if (!AddPath(cr.get(), commands)) {
         return false;
     }
-    setSource(cr.get(), colour);
+    SetSource(cr.get(), colour);
     cairo_fill(cr.get());
     return true;
 }
 
-void DrawingLayer::FillAll(Rgba colour) {
-    Context cr = start(surface_.get());
+void DrawingLayer::fillAll(Rgba colour) {
+    Context cr = Start(surface_.get());
     if (!cr) {
         return;
     }
-    setSource(cr.get(), colour);
+    SetSource(cr.get(), colour);
     cairo_paint(cr.get());
 }
 
-void DrawingLayer::SetAll(Rgba colour) {
-    Context cr = start(surface_.get());
+void DrawingLayer::setAll(Rgba colour) {
+    Context cr = Start(surface_.get());
     if (!cr) {
         return;
     }
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    setSource(cr.get(), colour);
+    SetSource(cr.get(), colour);
     cairo_paint(cr.get());
 }
 
-void DrawingLayer::DrawText(double x, double y, std::string_view text, const Font& font,
+void DrawingLayer::drawText(double x, double y, std::string_view text, const Font& font,
                             TextMode mode, Rgba front) {
     std::lock_guard guard(TextEngineLock());
-    Context cr = start(surface_.get());
+    Context cr = Start(surface_.get());
     if (!cr) {
         return;
     }
     cairo_set_antialias(cr.get(),
                         mode == TextMode::Plain ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-    Layout layout = makeLayout(cr.get(), text, font, mode);
-    setSource(cr.get(), front);
+    Layout layout = MakeLayout(cr.get(), text, font, mode);
+    SetSource(cr.get(), front);
     cairo_move_to(cr.get(), x, y);
     pango_cairo_show_layout(cr.get(), layout.get());
 }
 
-void DrawingLayer::WriteText(int x, int y, std::string_view text, const Font& font, Rgba front,
+void DrawingLayer::writeText(int x, int y, std::string_view text, const Font& font, Rgba front,
                              Rgba back) {
     std::lock_guard guard(TextEngineLock());
-    Context cr = start(surface_.get());
+    Context cr = Start(surface_.get());
     if (!cr) {
         return;
     }
     cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    Layout layout = makeLayout(cr.get(), text, font, TextMode::Plain);
-    const TextSize size = layoutSize(layout.get(), TextMode::Plain);
-    setSource(cr.get(), back);
+    Layout layout = MakeLayout(cr.get(), text, font, TextMode::Plain);
+    const TextSize size = LayoutSize(layout.get(), TextMode::Plain);
+    SetSource(cr.get(), back);
     cairo_rectangle(cr.get(), x, y, size.width, size.height);
     cairo_fill(cr.get());
     // Aliased glyphs cover a pixel wholly or not at all, so the source
     // operator writes the front colour's four channels unchanged.
-    setSource(cr.get(), front);
+    SetSource(cr.get(), front);
     cairo_move_to(cr.get(), x, y);
     pango_cairo_show_layout(cr.get(), layout.get());
 }
 
-void DrawingLayer::DrawLayer(const DrawingLayer& source, int x, int y, int opacity, DrawMode mode,
+void DrawingLayer::drawLayer(const DrawingLayer& source, int x, int y, int opacity, DrawMode mode,
                              bool greyscale) {
     if (!source) {
         return;
     }
-    Context cr = start(surface_.get());
+    Context cr = Start(surface_.get());
     if (!cr) {
         return;
     }
     cairo_surface_t* drawn = source.surface_.get();
     DrawingLayer grey;
     if (greyscale) {
-        grey = Create(source.width(), source.height());
+        grey = create(source.width(), source.height());
         if (!grey) {
             return;
         }
         cairo_surface_flush(drawn);
         for (int py = 0; py < source.height(); ++py) {
-            const uint32_t* from = row(drawn, py);
-            uint32_t* to = row(grey.surface_.get(), py);
+            const uint32_t* from = Row(drawn, py);
+            uint32_t* to = Row(grey.surface_.get(), py);
             for (int px = 0; px < source.width(); ++px) {
-                const Rgba c = unpackPixel(from[px]);
+                const Rgba c = UnpackPixel(from[px]);
                 const auto g = static_cast<uint8_t>((77 * c.r + 150 * c.g + 29 * c.b) >> 8);
-                to[px] = packPixel({g, g, g, c.a});
+                to[px] = PackPixel({g, g, g, c.a});
             }
         }
         cairo_surface_mark_dirty(grey.surface_.get());
@@ -372,15 +372,15 @@ void DrawingLayer::DrawLayer(const DrawingLayer& source, int x, int y, int opaci
     cairo_paint_with_alpha(cr.get(), std::clamp(opacity, 0, 255) / 255.0);
 }
 
-Rgba DrawingLayer::PixelAt(int x, int y) const {
+Rgba DrawingLayer::pixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width() || y >= height()) {
         return {};
     }
     cairo_surface_flush(surface_.get());
-    return unpackPixel(row(surface_.get(), y)[x]);
+    return UnpackPixel(Row(surface_.get(), y)[x]);
 }
 
-FIBITMAP* DrawingLayer::ToFreeImage() const {
+FIBITMAP* DrawingLayer::toFreeImage() const {
     if (!surface_) {
         return nullptr;
     }
@@ -393,10 +393,10 @@ FIBITMAP* DrawingLayer::ToFreeImage() const {
     }
     cairo_surface_flush(surface_.get());
     for (int y = 0; y < h; ++y) {
-        const uint32_t* source = row(surface_.get(), y);
+        const uint32_t* source = Row(surface_.get(), y);
         BYTE* target = FreeImage_GetScanLine(bitmap, h - 1 - y);
         for (int x = 0; x < w; ++x, target += 4) {
-            const Rgba c = unpackPixel(source[x]);
+            const Rgba c = UnpackPixel(source[x]);
             target[FI_RGBA_RED] = c.r;
             target[FI_RGBA_GREEN] = c.g;
             target[FI_RGBA_BLUE] = c.b;
@@ -441,7 +441,7 @@ DrawingLayer LoadPicture(const std::string& path) {
             }
         }
     }
-    return DrawingLayer::FromFreeImage(picture.get());
+    return DrawingLayer::fromFreeImage(picture.get());
 }
 
 } // namespace zd

@@ -48,45 +48,45 @@ public:
     DrawingLayer() = default;
     // A transparent layer, or an empty one when the size is not positive or
     // the surface cannot be made.
-    static DrawingLayer Create(int width, int height);
+    static DrawingLayer create(int width, int height);
     // A copy of a FreeImage bitmap of any depth FreeImage can widen to 32
     // bits; palettes with a transparent entry keep their transparency.
-    static DrawingLayer FromFreeImage(FIBITMAP* bitmap);
+    static DrawingLayer fromFreeImage(FIBITMAP* bitmap);
 
     explicit operator bool() const { return surface_ != nullptr; }
     int width() const;
     int height() const;
 
     // Anti-aliased vector fills, blended over the layer.
-    void FillRectangle(double x, double y, double width, double height, Rgba colour);
+    void fillRectangle(double x, double y, double width, double height, Rgba colour);
     // `commands` holds "M x y" (move to), "l dx dy" (line by) and "Z" (close),
     // numbers and letters separated by blanks. Returns false, drawing
     // nothing, when the text is not of that form.
-    bool FillPath(std::string_view commands, Rgba colour);
-    void FillAll(Rgba colour);
+    bool fillPath(std::string_view commands, Rgba colour);
+    void fillAll(Rgba colour);
 
     // Every pixel becomes `colour`, its alpha included.
-    void SetAll(Rgba colour);
+    void setAll(Rgba colour);
 
     // One line of text with its top-left corner at (x, y), blended over the
     // layer.
-    void DrawText(double x, double y, std::string_view text, const Font& font, TextMode mode,
+    void drawText(double x, double y, std::string_view text, const Font& font, TextMode mode,
                   Rgba front);
     // One line of plain text written in all-channels mode: its measured box
     // becomes `back`, its glyph pixels `front`.
-    void WriteText(int x, int y, std::string_view text, const Font& font, Rgba front, Rgba back);
+    void writeText(int x, int y, std::string_view text, const Font& font, Rgba front, Rgba back);
 
     // Draws `source` with its top-left corner at (x, y), scaled by the
     // constant opacity 0..255. With `greyscale` every drawn pixel is first
     // turned into grey (77 R + 150 G + 29 B) >> 8, keeping its alpha.
-    void DrawLayer(const DrawingLayer& source, int x, int y, int opacity,
+    void drawLayer(const DrawingLayer& source, int x, int y, int opacity,
                    DrawMode mode = DrawMode::Blend, bool greyscale = false);
 
-    Rgba PixelAt(int x, int y) const;
+    Rgba pixelAt(int x, int y) const;
 
     // A new 32-bit FreeImage bitmap (straight-alpha BGRA, same orientation)
     // that the caller owns; null for an empty layer or when allocation fails.
-    FIBITMAP* ToFreeImage() const;
+    FIBITMAP* toFreeImage() const;
 
 private:
     struct SurfaceDeleter {

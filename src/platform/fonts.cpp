@@ -12,13 +12,13 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
-const FcChar8* fc(const std::string& text) {
+const FcChar8* Fc(const std::string& text) {
     return reinterpret_cast<const FcChar8*>(text.c_str());
 }
 
 // Family names compare as fontconfig compares them: blanks and ASCII letter
 // case do not count.
-std::string familyKey(const FcChar8* name) {
+std::string FamilyKey(const FcChar8* name) {
     std::string key;
     for (const char* c = reinterpret_cast<const char*>(name); *c; ++c) {
         if (*c != ' ') {
@@ -28,8 +28,8 @@ std::string familyKey(const FcChar8* name) {
     return key;
 }
 
-bool sameFamily(const FcChar8* a, const FcChar8* b) {
-    return familyKey(a) == familyKey(b);
+bool SameFamily(const FcChar8* a, const FcChar8* b) {
+    return FamilyKey(a) == FamilyKey(b);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ std::optional<std::string> ResolveFontFamily(const std::string& family, bool bol
     if (!pattern) {
         return std::nullopt;
     }
-    FcPatternAddString(pattern.get(), FC_FAMILY, fc(family));
+    FcPatternAddString(pattern.get(), FC_FAMILY, Fc(family));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) {
@@ -75,7 +75,7 @@ std::optional<std::string> ResolveFontFamily(const std::string& family, bool bol
                         FcResultMatch;
              ++k) {
             if (value.type == FcTypeString && binding != FcValueBindingWeak &&
-                sameFamily(value.u.s, matched)) {
+                SameFamily(value.u.s, matched)) {
                 FcChar8* first = nullptr;
                 FcPatternGetString(match.get(), FC_FAMILY, 0, &first);
                 return std::string(reinterpret_cast<const char*>(first));
@@ -85,7 +85,7 @@ std::optional<std::string> ResolveFontFamily(const std::string& family, bool bol
     return std::nullopt;
 }
 
-std::optional<Font> Font::Load(const FontRequest& request) {
+std::optional<Font> Font::load(const FontRequest& request) {
     if (request.sizePoints <= 0) {
         return std::nullopt;
     }

@@ -26,7 +26,7 @@ class Font {
 public:
     // The font of `request`, or nothing when its family does not load (see
     // ResolveFontFamily) or the size is not positive.
-    static std::optional<Font> Load(const FontRequest& request);
+    static std::optional<Font> load(const FontRequest& request);
 
     const FontRequest& request() const { return request_; }
     // The installed family the request resolved to, e.g. "Liberation Sans"

@@ -8,7 +8,7 @@
 namespace zd {
 
 namespace {
-std::string lockFolder() {
+std::string LockFolder() {
     for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
         const char* value = std::getenv(variable);
         if (value && *value) {
@@ -25,7 +25,7 @@ InstanceLock::~InstanceLock() {
 
 bool InstanceLock::acquire(const std::string& name) {
     release();
-    std::string path = lockFolder();
+    std::string path = LockFolder();
     if (path.back() != '/') {
         path += '/';
     }

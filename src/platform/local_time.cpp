@@ -2,13 +2,13 @@
 
 namespace zd {
 
-int64_t localSecondsFromUtc(time_t utc) {
+int64_t LocalSecondsFromUtc(time_t utc) {
     tm fields{};
     localtime_r(&utc, &fields);
     return static_cast<int64_t>(timegm(&fields));
 }
 
-time_t utcFromLocalSeconds(int64_t localSeconds) {
+time_t UtcFromLocalSeconds(int64_t localSeconds) {
     time_t asUtc = static_cast<time_t>(localSeconds);
     tm fields{};
     gmtime_r(&asUtc, &fields);
@@ -16,8 +16,8 @@ time_t utcFromLocalSeconds(int64_t localSeconds) {
     return mktime(&fields);
 }
 
-int64_t localNowSeconds() {
-    return localSecondsFromUtc(time(nullptr));
+int64_t LocalNowSeconds() {
+    return LocalSecondsFromUtc(time(nullptr));
 }
 
 } // namespace zd

@@ -6,7 +6,7 @@
 namespace zd {
 
 namespace {
-std::string programPath() {
+std::string ProgramPath() {
     char buffer[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) {
@@ -16,14 +16,14 @@ std::string programPath() {
 }
 } // namespace
 
-std::string programFolder() {
-    std::string path = programPath();
+std::string ProgramFolder() {
+    std::string path = ProgramPath();
     auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
-std::string programBaseName() {
-    std::string path = programPath();
+std::string ProgramBaseName() {
+    std::string path = ProgramPath();
     std::string name = path.substr(path.rfind('/') + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
         name.resize(dot);

@@ -5,8 +5,8 @@
 namespace zd {
 
 // The folder of the running program file, with a trailing "/".
-std::string programFolder();
+std::string ProgramFolder();
 // The program file's own name without folder and extension ("ziridudadu").
-std::string programBaseName();
+std::string ProgramBaseName();
 
 } // namespace zd

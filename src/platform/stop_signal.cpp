@@ -11,7 +11,7 @@ std::atomic<int> requests{0}; // lock-free, so safe in a handler
 struct sigaction previousInt;
 struct sigaction previousTerm;
 
-void onSignal(int signal) {
+void OnSignal(int signal) {
     if (requests.fetch_add(1) > 0) {
         // The second request: end now, with the status a shell expects.
         _exit(128 + signal);
@@ -26,7 +26,7 @@ StopSignal::StopSignal(std::atomic<uint8_t>& running) {
     target.store(&running);
     requests.store(0);
     struct sigaction action {};
-    action.sa_handler = onSignal;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);

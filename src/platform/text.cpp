@@ -3,14 +3,14 @@
 namespace zd {
 
 namespace {
-char upper(char c) {
+char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
-char lower(char c) {
+char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string_view trimSet(std::string_view text, std::string_view set) {
+std::string_view TrimSet(std::string_view text, std::string_view set) {
     auto first = text.find_first_not_of(set);
     if (first == std::string_view::npos) {
         return {};
@@ -20,40 +20,40 @@ std::string_view trimSet(std::string_view text, std::string_view set) {
 }
 } // namespace
 
-std::string toUpperAscii(std::string_view text) {
+std::string ToUpperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        c = upper(c);
+        c = Upper(c);
     }
     return out;
 }
 
-std::string toLowerAscii(std::string_view text) {
+std::string ToLowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        c = lower(c);
+        c = Lower(c);
     }
     return out;
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) {
+        if (Upper(a[i]) != Upper(b[i])) {
             return false;
         }
     }
     return true;
 }
 
-std::string_view trimBlanks(std::string_view text) {
-    return trimSet(text, " ");
+std::string_view TrimBlanks(std::string_view text) {
+    return TrimSet(text, " ");
 }
 
-std::string_view trimBlanksAndTabs(std::string_view text) {
-    return trimSet(text, " \t");
+std::string_view TrimBlanksAndTabs(std::string_view text) {
+    return TrimSet(text, " \t");
 }
 
 } // namespace zd

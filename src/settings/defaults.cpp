@@ -11,11 +11,11 @@ namespace {
 int desktopWidth = 0;
 int desktopHeight = 0;
 
-int centred(int desktop, int window) {
+int Centred(int desktop, int window) {
     return desktop > window ? (desktop - window) / 2 : 100;
 }
 
-void assignNumber(const SettingField& field, double value) {
+void AssignNumber(const SettingField& field, double value) {
     std::visit(
         [value](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;
@@ -49,13 +49,13 @@ void ApplyDefault(const SettingDescriptor& setting, bool consoleMode) {
     double value = setting.number;
     switch (setting.rule) {
     case DefaultRule::Now:
-        value = static_cast<double>(static_cast<int32_t>(localNowSeconds()));
+        value = static_cast<double>(static_cast<int32_t>(LocalNowSeconds()));
         break;
     case DefaultRule::CentredX:
-        value = centred(desktopWidth, interfaceSettings.width);
+        value = Centred(desktopWidth, interfaceSettings.width);
         break;
     case DefaultRule::CentredY:
-        value = centred(desktopHeight, interfaceSettings.height);
+        value = Centred(desktopHeight, interfaceSettings.height);
         break;
     case DefaultRule::KeepAspectRatio:
         value = consoleMode ? 0 : 1;
@@ -63,7 +63,7 @@ void ApplyDefault(const SettingDescriptor& setting, bool consoleMode) {
     default:
         break;
     }
-    assignNumber(setting.field, value);
+    AssignNumber(setting.field, value);
 }
 
 void SetDefaults(bool consoleMode) {

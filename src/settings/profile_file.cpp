@@ -19,27 +19,27 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kGroupEnd = "; \r\n";
 
-bool isDigit(char c) {
+bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view dropLeading(std::string_view text, std::string_view set) {
+std::string_view DropLeading(std::string_view text, std::string_view set) {
     auto first = text.find_first_not_of(set);
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-std::string_view dropTrailing(std::string_view text, std::string_view set) {
+std::string_view DropTrailing(std::string_view text, std::string_view set) {
     auto last = text.find_last_not_of(set);
     return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
-bool startsWithIgnoreCase(std::string_view text, std::string_view word) {
-    return text.size() >= word.size() && equalsIgnoreCase(text.substr(0, word.size()), word);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view word) {
+    return text.size() >= word.size() && EqualsIgnoreCase(text.substr(0, word.size()), word);
 }
 
 // The end of the digit run that starts at `i`.
-size_t skipDigits(std::string_view text, size_t i) {
-    while (i < text.size() && isDigit(text[i])) {
+size_t SkipDigits(std::string_view text, size_t i) {
+    while (i < text.size() && IsDigit(text[i])) {
         ++i;
     }
     return i;
@@ -47,7 +47,7 @@ size_t skipDigits(std::string_view text, size_t i) {
 
 // strtof follows the process locale (the desktop sets the user's), and the
 // file always holds a decimal point, so numbers are read in the C locale.
-locale_t cLocale() {
+locale_t CLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
     return locale;
 }
@@ -90,7 +90,7 @@ void ProfileFile::parse(std::string_view text) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        line = dropLeading(line, " \t");
+        line = DropLeading(line, " \t");
         if (line.empty() || line.front() == ';') {
             continue;
         }
@@ -110,19 +110,19 @@ void ProfileFile::parse(std::string_view text) {
         if (equals == std::string_view::npos) {
             continue;
         }
-        std::string_view key = dropTrailing(line.substr(0, equals), " \t");
+        std::string_view key = DropTrailing(line.substr(0, equals), " \t");
         if (key.empty()) {
             continue;
         }
         // Blanks at the end of the value are part of it.
-        std::string_view value = dropLeading(line.substr(equals + 1), " \t");
+        std::string_view value = DropLeading(line.substr(equals + 1), " \t");
         groups_[current].entries.emplace_back(std::string(key), std::string(value));
     }
 }
 
 const ProfileFile::Group* ProfileFile::findGroup(std::string_view name) const {
     for (const Group& group : groups_) {
-        if (equalsIgnoreCase(group.name, name)) {
+        if (EqualsIgnoreCase(group.name, name)) {
             return &group;
         }
     }
@@ -145,7 +145,7 @@ const std::string* ProfileFile::find(std::string_view key) const {
         return nullptr;
     }
     for (const auto& [name, value] : group->entries) {
-        if (equalsIgnoreCase(name, key)) {
+        if (EqualsIgnoreCase(name, key)) {
             return &value;
         }
     }
@@ -182,7 +182,7 @@ int32_t ProfileInteger(std::string_view value) {
     // Saturate while accumulating so that long digit runs cannot overflow.
     constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
     int64_t magnitude = 0;
-    for (; i < value.size() && isDigit(value[i]); ++i) {
+    for (; i < value.size() && IsDigit(value[i]); ++i) {
         magnitude = std::min(magnitude * 10 + (value[i] - '0'), limit);
     }
     int64_t number = negative ? -magnitude : magnitude;
@@ -192,13 +192,13 @@ int32_t ProfileInteger(std::string_view value) {
 
 float ProfileFloat(std::string_view value) {
     constexpr float infinity = std::numeric_limits<float>::infinity();
-    if (startsWithIgnoreCase(value, "+Infinity") || startsWithIgnoreCase(value, "Infinity")) {
+    if (StartsWithIgnoreCase(value, "+Infinity") || StartsWithIgnoreCase(value, "Infinity")) {
         return infinity;
     }
-    if (startsWithIgnoreCase(value, "-Infinity")) {
+    if (StartsWithIgnoreCase(value, "-Infinity")) {
         return -infinity;
     }
-    if (startsWithIgnoreCase(value, "NaN")) {
+    if (StartsWithIgnoreCase(value, "NaN")) {
         return std::numeric_limits<float>::quiet_NaN();
     }
     // Take only the decimal number at the start, so that strtof's other forms
@@ -208,11 +208,11 @@ float ProfileFloat(std::string_view value) {
         ++i;
     }
     size_t digitsStart = i;
-    i = skipDigits(value, i);
+    i = SkipDigits(value, i);
     size_t digits = i - digitsStart;
     if (i < value.size() && value[i] == '.') {
         size_t fractionStart = i + 1;
-        i = skipDigits(value, fractionStart);
+        i = SkipDigits(value, fractionStart);
         digits += i - fractionStart;
     }
     if (digits == 0) {
@@ -223,13 +223,13 @@ float ProfileFloat(std::string_view value) {
         if (j < value.size() && (value[j] == '+' || value[j] == '-')) {
             ++j;
         }
-        if (j < value.size() && isDigit(value[j])) {
-            i = skipDigits(value, j);
+        if (j < value.size() && IsDigit(value[j])) {
+            i = SkipDigits(value, j);
         }
     }
     std::string number(value.substr(0, i));
     // Out of range gives HUGE_VALF (infinity) or 0, which is what we want.
-    return strtof_l(number.c_str(), nullptr, cLocale());
+    return strtof_l(number.c_str(), nullptr, CLocale());
 }
 
 std::string ProfileFloatText(float value) {

@@ -24,7 +24,7 @@ namespace {
 // The file inside the folders named after the maker word and the short name.
 constexpr const char* kFileName = "config.ini";
 
-std::string configHome() {
+std::string ConfigHome() {
     // Relative values are to be ignored, as the XDG base directory rules say.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/') {
@@ -38,7 +38,7 @@ std::string configHome() {
     return std::string(home) + "/.config";
 }
 
-template <class Number> void assignNumber(const SettingField& field, Number value) {
+template <class Number> void AssignNumber(const SettingField& field, Number value) {
     std::visit(
         [value](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;
@@ -50,28 +50,28 @@ template <class Number> void assignNumber(const SettingField& field, Number valu
 }
 
 // The value a key that the file lacks takes.
-void applyFallback(const SettingDescriptor& setting) {
+void ApplyFallback(const SettingDescriptor& setting) {
     switch (setting.rule) {
     case DefaultRule::Version:
         // A file without a version predates versioning: every migration applies.
-        assignNumber(setting.field, 0);
+        AssignNumber(setting.field, 0);
         break;
     case DefaultRule::CentredX:
     case DefaultRule::CentredY:
         // A file that exists but lacks the position is not centred.
-        assignNumber(setting.field, setting.number);
+        AssignNumber(setting.field, setting.number);
         break;
     default:
         ApplyDefault(setting, false);
     }
 }
 
-void readSetting(const SettingDescriptor& setting, const std::string& value) {
+void ReadSetting(const SettingDescriptor& setting, const std::string& value) {
     std::visit(
         [&](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                *target = setting.trimOnLoad ? std::string(trimBlanks(value)) : value;
+                *target = setting.trimOnLoad ? std::string(TrimBlanks(value)) : value;
             } else if constexpr (std::is_same_v<T, float>) {
                 *target = ProfileFloat(value);
             } else {
@@ -82,7 +82,7 @@ void readSetting(const SettingDescriptor& setting, const std::string& value) {
         setting.field);
 }
 
-void readSettings(ProfileFile& file) {
+void ReadSettings(ProfileFile& file) {
     std::string_view group;
     for (const SettingDescriptor& setting : SettingsTable()) {
         if (group != setting.group) {
@@ -90,16 +90,16 @@ void readSettings(ProfileFile& file) {
             file.selectGroup(group);
         }
         if (const std::string* value = file.find(setting.key)) {
-            readSetting(setting, *value);
+            ReadSetting(setting, *value);
         } else {
-            applyFallback(setting);
+            ApplyFallback(setting);
         }
     }
 }
 
 // Older layouts kept the extension outside the mask (before 11) and had no
 // RGB8 and RGB16 RAW load codes (before 14).
-void migrate() {
+void Migrate() {
     std::string& mask = settings.advanced.filenameMask;
     if (settings.cfg < 11 && mask.find("%ext%") == std::string::npos) {
         mask += ".%ext%";
@@ -111,7 +111,7 @@ void migrate() {
     }
 }
 
-void writeSetting(ProfileWriter& out, const SettingDescriptor& setting) {
+void WriteSetting(ProfileWriter& out, const SettingDescriptor& setting) {
     if (setting.rule == DefaultRule::Version) {
         // Whatever version was read, the file is now written in the current one.
         out.integer(setting.key, static_cast<int32_t>(setting.number));
@@ -133,7 +133,7 @@ void writeSetting(ProfileWriter& out, const SettingDescriptor& setting) {
 
 // One group: its settings that belong to no format in table order, then, for
 // each format the product offers in product order, that format's settings.
-void writeGroup(ProfileWriter& out, std::span<const SettingDescriptor> rows) {
+void WriteGroup(ProfileWriter& out, std::span<const SettingDescriptor> rows) {
     std::string_view group = rows.front().group;
     out.group(group);
     if (group == "Window" && interfaceSettings.saveWindowPosition == 0) {
@@ -141,14 +141,14 @@ void writeGroup(ProfileWriter& out, std::span<const SettingDescriptor> rows) {
     }
     for (const SettingDescriptor& row : rows) {
         if (*row.format == '\0') {
-            writeSetting(out, row);
+            WriteSetting(out, row);
         }
     }
     auto formats = group == "Input" ? ProductInputFormats() : ProductOutputFormats();
     for (std::string_view format : formats) {
         for (const SettingDescriptor& row : rows) {
             if (format == row.format) {
-                writeSetting(out, row);
+                WriteSetting(out, row);
             }
         }
     }
@@ -158,7 +158,7 @@ void writeGroup(ProfileWriter& out, std::span<const SettingDescriptor> rows) {
 
 std::string SettingsFilePath() {
     std::filesystem::path folder =
-        std::filesystem::path(configHome()).lexically_normal() / kMakerWord / kShortName;
+        std::filesystem::path(ConfigHome()).lexically_normal() / kMakerWord / kShortName;
     std::error_code ignored; // a folder that cannot be made shows when loading and saving
     std::filesystem::create_directories(folder, ignored);
     interfaceSettings.settingsFilePath = (folder / kFileName).string();
@@ -168,11 +168,11 @@ std::string SettingsFilePath() {
 void LoadSettings() {
     ProfileFile file;
     if (file.load(interfaceSettings.settingsFilePath)) {
-        readSettings(file);
+        ReadSettings(file);
     } else {
         SetDefaults(false);
     }
-    migrate();
+    Migrate();
 }
 
 bool SaveSettings() {
@@ -184,7 +184,7 @@ bool SaveSettings() {
         auto end = std::find_if(rest.begin(), rest.end(),
                                 [&](const SettingDescriptor& row) { return group != row.group; });
         size_t count = static_cast<size_t>(end - rest.begin());
-        writeGroup(out, rest.first(count));
+        WriteGroup(out, rest.first(count));
         rest = rest.subspan(count);
     }
     return out.save(interfaceSettings.settingsFilePath);

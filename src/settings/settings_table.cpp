@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kColourList =
     "000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00FFFF,0000FF,8000FF";
 
-std::vector<SettingDescriptor> buildTable() {
+std::vector<SettingDescriptor> BuildTable() {
     using R = DefaultRule;
     auto& c = settings;
     auto& u = interfaceSettings;
@@ -182,7 +182,7 @@ std::vector<SettingDescriptor> buildTable() {
 } // namespace
 
 const std::vector<SettingDescriptor>& SettingsTable() {
-    static const std::vector<SettingDescriptor> table = buildTable();
+    static const std::vector<SettingDescriptor> table = BuildTable();
     return table;
 }
 

@@ -88,7 +88,7 @@ StringTable::StringTable(std::span<const StringPair> data) {
     }
 }
 
-std::uint32_t StringTable::FindSection(const std::string& upperName) const {
+std::uint32_t StringTable::findSection(const std::string& upperName) const {
     for (std::size_t s = 1; s < sections_.size(); ++s) {
         if (sections_[s].name == upperName) {
             return static_cast<std::uint32_t>(s);
@@ -97,11 +97,11 @@ std::uint32_t StringTable::FindSection(const std::string& upperName) const {
     return 0;
 }
 
-std::string_view StringTable::Lookup(std::string_view section, std::string_view key) const {
+std::string_view StringTable::lookup(std::string_view section, std::string_view key) const {
     const std::string upperSection = UpperAscii(section);
     std::uint32_t s = lastSection_.load(std::memory_order_relaxed);
     if (sections_[s].name != upperSection) {
-        s = FindSection(upperSection);
+        s = findSection(upperSection);
         lastSection_.store(s, std::memory_order_relaxed);
     }
     if (s == 0 || key.empty()) {
@@ -131,7 +131,7 @@ void BuildStringTable() {
 }
 
 std::string T(std::string_view section, std::string_view key) {
-    return std::string(EnglishTable().Lookup(section, key));
+    return std::string(EnglishTable().lookup(section, key));
 }
 
 namespace {

@@ -35,7 +35,7 @@ public:
 
     // The text of key in section, or kNoStringError. The view stays valid for the
     // life of the table.
-    std::string_view Lookup(std::string_view section, std::string_view key) const;
+    std::string_view lookup(std::string_view section, std::string_view key) const;
 
 private:
     struct Section {
@@ -46,7 +46,7 @@ private:
         std::array<std::uint32_t, 256> firstByte{};
     };
 
-    std::uint32_t FindSection(const std::string& upperName) const;
+    std::uint32_t findSection(const std::string& upperName) const;
 
     // Index 0 of each vector holds nothing, so 0 can mean "not found".
     std::vector<std::string> keys_; // upper-cased, sorted within each section

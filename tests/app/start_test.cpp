@@ -10,14 +10,14 @@ namespace zd {
 namespace {
 
 TEST(VersionText, InsertsDotsAndDropsTrailingZero) {
-    EXPECT_EQ(versionText(280), "2.8");
-    EXPECT_EQ(versionText(281), "2.8.1");
-    EXPECT_EQ(versionText(310), "3.1");
-    EXPECT_EQ(titleText(), "Marvost Frondel ZAV 2.8");
+    EXPECT_EQ(VersionText(280), "2.8");
+    EXPECT_EQ(VersionText(281), "2.8.1");
+    EXPECT_EQ(VersionText(310), "3.1");
+    EXPECT_EQ(TitleText(), "Marvost Frondel ZAV 2.8");
 }
 
 TEST(Banner, ReplacesCopyrightSign) {
-    auto lines = bannerLines();
+    auto lines = BannerLines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Marvost Frondel ZAV 2.8");
     EXPECT_EQ(lines[1], "Copyright (c) 2010-2026 Marvost");
@@ -78,35 +78,35 @@ TEST(ActionWords, PrintVersionOrUsage) {
         {{"--help=x"}, kUsageText}, {{" -v ", "-i", "x.gif"}, "2.8\n"},
     };
     for (const Case& c : cases) {
-        auto result = test::runProgram(c.arguments);
+        auto result = test::RunProgram(c.arguments);
         EXPECT_EQ(result.output, c.output) << c.arguments[0];
         EXPECT_EQ(result.status, 0) << c.arguments[0];
     }
 }
 
 TEST(InstanceLock, SecondConsoleStartIsRefused) {
-    std::string lockPath = test::privateRuntimeDir() + "/Marvost Frondel ZAV 2.8.lock";
+    std::string lockPath = test::PrivateRuntimeDir() + "/Marvost Frondel ZAV 2.8.lock";
     int fd = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
 
-    auto console = test::runProgram({"-v"});
+    auto console = test::RunProgram({"-v"});
     EXPECT_EQ(console.output,
               "Error: Another instance of Marvost Frondel ZAV 2.8 is already running\n");
     EXPECT_EQ(console.status, 1);
 
-    auto converting = test::runProgram({"-i", "x.gif"});
+    auto converting = test::RunProgram({"-i", "x.gif"});
     EXPECT_EQ(converting.output, console.output);
     EXPECT_EQ(converting.status, 1);
 
     for (auto desktopStart : {std::vector<std::string>{}, {"picture.gif"}, {"--pause", "-v"}}) {
-        auto desktop = test::runProgram(desktopStart);
+        auto desktop = test::RunProgram(desktopStart);
         EXPECT_EQ(desktop.output, "");
         EXPECT_EQ(desktop.status, 0);
     }
 
     close(fd);
-    EXPECT_EQ(test::runProgram({"-v"}).output, "2.8\n");
+    EXPECT_EQ(test::RunProgram({"-v"}).output, "2.8\n");
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace zd {
 namespace {
 
-using test::settingText;
+using test::SettingText;
 
 class CliProfile : public ::testing::Test {
 protected:
@@ -63,9 +63,9 @@ TEST_F(CliProfile, KeysApplyLikeTheirOptions) {
         SCOPED_TRACE(c.lines);
         SetDefaults(true);
         ParsedArguments result;
-        ASSERT_TRUE(applyCliProfile(profile(c.lines), result));
+        ASSERT_TRUE(ApplyCliProfile(profile(c.lines), result));
         for (const auto& [path, value] : c.settings) {
-            EXPECT_EQ(settingText(path), value) << path;
+            EXPECT_EQ(SettingText(path), value) << path;
         }
     }
 }
@@ -74,7 +74,7 @@ TEST_F(CliProfile, CannotSetTheJobOptionsButCanSetThreads) {
     std::string path = profile("--INPUT = in.gif\r\n--OUTPUT = out\r\n--CONVERSION = png\r\n"
                                "--DEBUG = 1\r\n--QUIET = 1\r\n--PAUSE = 1\r\n"
                                "--PROFILE = missing.ini\r\n--THREADS = 3\r\n");
-    ParsedArguments result = parseArguments({"--profile=" + path}, state);
+    ParsedArguments result = ParseArguments({"--profile=" + path}, state);
     EXPECT_EQ(result.errorText, "");
     EXPECT_FALSE(result.consoleMode);
     EXPECT_FALSE(result.quiet);
@@ -102,19 +102,19 @@ TEST_F(CliProfile, AppliesAtItsPlaceInTheArguments) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         SetDefaults(true);
-        ParsedArguments result = parseArguments(c.arguments, state);
+        ParsedArguments result = ParseArguments(c.arguments, state);
         EXPECT_EQ(result.errorText, "");
-        EXPECT_EQ(settingText("Output/JPG Quality"), c.quality);
-        EXPECT_EQ(settingText("Frame/Solid Opacity"), c.opacity);
+        EXPECT_EQ(SettingText("Output/JPG Quality"), c.quality);
+        EXPECT_EQ(SettingText("Frame/Solid Opacity"), c.opacity);
     }
 }
 
 TEST_F(CliProfile, PathWithBlanksIsJoinedFromItsQuotedParts) {
     std::string path = profile("--JPG-QUALITY = 50\r\n", "my profile.ini");
     ParsedArguments result =
-        parseArguments({"--profile=\"" + dir.path() + "my", "profile.ini\"", "-q"}, state);
+        ParseArguments({"--profile=\"" + dir.path() + "my", "profile.ini\"", "-q"}, state);
     EXPECT_EQ(result.errorText, "");
-    EXPECT_EQ(settingText("Output/JPG Quality"), "50");
+    EXPECT_EQ(SettingText("Output/JPG Quality"), "50");
     EXPECT_TRUE(result.quiet);
 }
 
@@ -138,14 +138,14 @@ TEST_F(CliProfile, UnreadableOrEmptyProfileIsAnError) {
         SCOPED_TRACE(c.argument);
         SetDefaults(true);
         ParsedArguments result =
-            parseArguments({"--jpg-quality=70", c.argument, "--jpg-quality=80"}, state);
+            ParseArguments({"--jpg-quality=70", c.argument, "--jpg-quality=80"}, state);
         EXPECT_EQ(result.errorText, c.error);
         // The option before the profile stays applied; the one after only runs
         // when the profile was read.
-        EXPECT_EQ(settingText("Output/JPG Quality"), *c.error ? "70" : "80");
+        EXPECT_EQ(SettingText("Output/JPG Quality"), *c.error ? "70" : "80");
     }
     ParsedArguments result;
-    EXPECT_FALSE(applyCliProfile("", result));
+    EXPECT_FALSE(ApplyCliProfile("", result));
 }
 
 } // namespace

@@ -23,13 +23,13 @@ const std::vector<std::string> kBanner = {"Marvost Frondel ZAV 2.8",
                                           "Copyright (c) 2010-2026 Marvost",
                                           "http://www.marvost.example", " "};
 
-std::vector<std::string> withBanner(std::vector<std::string> lines) {
+std::vector<std::string> WithBanner(std::vector<std::string> lines) {
     lines.insert(lines.begin(), kBanner.begin(), kBanner.end());
     return lines;
 }
 
-std::vector<std::string> plainRun(int added, int converted) {
-    return withBanner(
+std::vector<std::string> PlainRun(int added, int converted) {
+    return WithBanner(
         {"Preparing...", "Importing...",
          "Import complete, new files added: " + std::to_string(added), "Converting...",
          "Conversion complete",
@@ -48,10 +48,10 @@ protected:
     }
     void gif(const std::string& relative, int frames) {
         fs::create_directories(fs::path(dir / relative).parent_path());
-        ASSERT_TRUE(test::writeGif(dir / relative, frames));
+        ASSERT_TRUE(test::WriteGif(dir / relative, frames));
     }
     test::ProgramResult run(const std::vector<std::string>& arguments) {
-        return test::runProgram(arguments, dir.path());
+        return test::RunProgram(arguments, dir.path());
     }
     std::set<std::string> outputs(const std::string& folder = "out") const {
         std::set<std::string> names;
@@ -102,7 +102,7 @@ TEST_F(ConsoleTest, RefusalsPrintOneErrorLine) {
                                    c.line.find("profile") != std::string::npos;
         // Argument errors come before the banner; validations after "Preparing...".
         std::vector<std::string> expected =
-            argumentError ? std::vector<std::string>{c.line} : withBanner({"Preparing...", c.line});
+            argumentError ? std::vector<std::string>{c.line} : WithBanner({"Preparing...", c.line});
         EXPECT_EQ(result.lines(), expected) << c.arguments[1] << " " << c.line;
         EXPECT_EQ(result.status, 1) << c.line;
         // Quiet keeps only the error line.
@@ -126,7 +126,7 @@ TEST_F(ConsoleTest, LimitsThatPass) {
 
 TEST_F(ConsoleTest, FolderTreeWithAndWithoutSubfolders) {
     auto kept = run({"-i", "in", "-o", "out"});
-    EXPECT_EQ(kept.lines(), plainRun(3, 3));
+    EXPECT_EQ(kept.lines(), PlainRun(3, 3));
     EXPECT_EQ(kept.status, 0);
     EXPECT_EQ(outputs(), (std::set<std::string>{"a.jpg", "sub", "sub/b[1].jpg", "sub/b[2].jpg",
                                                 "sub/b[3].jpg", "sub/deeper", "sub/deeper/c.jpg"}));
@@ -143,7 +143,7 @@ TEST_F(ConsoleTest, SingleFileAndRelativePaths) {
     EXPECT_EQ(beside.status, 0);
     EXPECT_TRUE(fs::exists(dir / "in/sub/deeper/c.jpg"));
     auto single = run({"-i", "./in/a.gif", "-o", "./out"});
-    EXPECT_EQ(single.lines(), plainRun(1, 1));
+    EXPECT_EQ(single.lines(), PlainRun(1, 1));
     EXPECT_TRUE(fs::exists(dir / "out/a.jpg"));
     // A folder whose name holds a dot is still a folder.
     gif("photos.2019/d.gif", 1);
@@ -153,9 +153,10 @@ TEST_F(ConsoleTest, SingleFileAndRelativePaths) {
 }
 
 TEST_F(ConsoleTest, ReaderLeavingEarlyDoesNotStopTheRun) {
-    std::string command = "cd " + test::shellQuote(dir.path()) + " && XDG_RUNTIME_DIR=" +
-                          test::shellQuote(test::privateRuntimeDir()) + " " +
-                          test::shellQuote(ZD_BINARY) + " -i in -o out | head -c 1 >/dev/null";
+    std::string command = "cd " + test::ShellQuote(dir.path()) +
+                          " && XDG_RUNTIME_DIR=" + test::ShellQuote(test::PrivateRuntimeDir()) +
+                          " " + test::ShellQuote(ZD_BINARY) +
+                          " -i in -o out | head -c 1 >/dev/null";
     ASSERT_EQ(system(command.c_str()), 0);
     EXPECT_EQ(outputs().size(), 7u); // three files, five frames, two folders
 }
@@ -164,11 +165,11 @@ TEST_F(ConsoleTest, ListFileAndEmptyList) {
     dir.write("list.txt",
               "\xEF\xBB\xBF" + (dir / "in/a.gif") + "\r\n\r\n  in/sub  \r\nmissing.gif\r\n");
     auto listed = run({"-i", "list.txt", "-o", "out"});
-    EXPECT_EQ(listed.lines(), plainRun(3, 3));
+    EXPECT_EQ(listed.lines(), PlainRun(3, 3));
     dir.write("empty.LST", "missing.gif\n");
     auto empty = run({"-i", "empty.LST", "-o", "out"});
     EXPECT_EQ(empty.lines(),
-              withBanner({"Preparing...", "Importing...", "Import complete, new files added: 0",
+              WithBanner({"Preparing...", "Importing...", "Import complete, new files added: 0",
                           "Conversion stopped",
                           "No input file(s) found. Please, add valid file(s) "
                           "and try again!"}));
@@ -189,7 +190,7 @@ TEST_F(ConsoleTest, SomeFilesFailing) {
     dir.write("five/5.gif", "GIF89a broken");
     auto some = run({"-i", "five", "-o", "out", "--filename-mask=%n%.%ext%"});
     EXPECT_EQ(some.lines(),
-              withBanner({"Preparing...", "Importing...", "Import complete, new files added: 5",
+              WithBanner({"Preparing...", "Importing...", "Import complete, new files added: 5",
                           "Converting...", "Conversion complete", "Files converted: 3 of 5"}));
     EXPECT_EQ(some.status, 3);
     EXPECT_EQ(outputs(), (std::set<std::string>{"00001.jpg", "00002.jpg", "00003.jpg"}));
@@ -271,9 +272,9 @@ TEST_F(ConsoleTest, InterruptFinishesTheFileInHandAndReportsCounts) {
     for (int k = 0; k < 60; ++k) {
         gif("many/f" + std::to_string(k) + ".gif", 40);
     }
-    std::string command = "cd " + test::shellQuote(dir.path()) +
-                          " && XDG_RUNTIME_DIR=" + test::shellQuote(test::privateRuntimeDir()) +
-                          " exec " + test::shellQuote(ZD_BINARY) +
+    std::string command = "cd " + test::ShellQuote(dir.path()) +
+                          " && XDG_RUNTIME_DIR=" + test::ShellQuote(test::PrivateRuntimeDir()) +
+                          " exec " + test::ShellQuote(ZD_BINARY) +
                           " -i many -o out --width=400 --height=400";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

@@ -74,16 +74,16 @@ TEST(OptionTable, EachOutputFormatHasABitDepthOption) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
         SCOPED_TRACE(name);
-        const CliOption* option = findCommandLineOption(name);
+        const CliOption* option = FindCommandLineOption(name);
         ASSERT_NE(option, nullptr);
         ASSERT_NE(option->target, nullptr);
         EXPECT_STREQ(option->target->group, "Output");
         EXPECT_EQ(option->target->key, name.substr(2, ext.size()) + " BPP");
-        EXPECT_EQ(findProfileOption(name), option);
+        EXPECT_EQ(FindProfileOption(name), option);
     }
 }
 
-std::string nameOf(const CliOption* option) {
+std::string NameOf(const CliOption* option) {
     return option ? option->name : "(none)";
 }
 
@@ -115,8 +115,8 @@ TEST(OptionTable, LookupByNameShortFormAndProfileKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(nameOf(findCommandLineOption(c.name)), c.commandLine);
-        EXPECT_EQ(nameOf(findProfileOption(c.name)), c.profile);
+        EXPECT_EQ(NameOf(FindCommandLineOption(c.name)), c.commandLine);
+        EXPECT_EQ(NameOf(FindProfileOption(c.name)), c.profile);
     }
 }
 
@@ -156,7 +156,7 @@ TEST(ValueWords, WordToCodeIgnoresCaseAndBlanks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        EXPECT_EQ(wordToCode(c.word, c.list), c.code);
+        EXPECT_EQ(WordToCode(c.word, c.list), c.code);
     }
 }
 
@@ -164,7 +164,7 @@ TEST(ValueWords, CodeToWordGivesTheFirstWordWithThatCode) {
     const char* const compression[] = {"none",         "rle", "piz",  "pxr24", "b44",
                                        "adobedeflate", "lzw", "jpeg", "logluv"};
     for (int32_t code = 0; code < 9; ++code) {
-        EXPECT_EQ(codeToWord(WordList::Compression, code), compression[code]) << code;
+        EXPECT_EQ(CodeToWord(WordList::Compression, code), compression[code]) << code;
     }
     struct Case {
         WordList list;
@@ -187,7 +187,7 @@ TEST(ValueWords, CodeToWordGivesTheFirstWordWithThatCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        EXPECT_EQ(codeToWord(c.list, c.code), c.word);
+        EXPECT_EQ(CodeToWord(c.list, c.code), c.word);
     }
 }
 
@@ -224,7 +224,7 @@ TEST(ValueReaders, IntegersInDecimalHexadecimalAndBinary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(readIntegerValue(c.text), c.value);
+        EXPECT_EQ(ReadIntegerValue(c.text), c.value);
     }
 }
 
@@ -244,7 +244,7 @@ TEST(ValueReaders, DecimalsReadTheLeadingNumberOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(readDecimalValue(c.text), c.value);
+        EXPECT_EQ(ReadDecimalValue(c.text), c.value);
     }
 }
 
@@ -255,7 +255,7 @@ TEST(ValueReaders, DecimalsIgnoreTheProcessLocale) {
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
         GTEST_SKIP() << "no German locale installed";
     }
-    float value = readDecimalValue("2.5");
+    float value = ReadDecimalValue("2.5");
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(value, 2.5f);
 }

@@ -12,22 +12,22 @@
 namespace zd {
 namespace {
 
-using test::settingText;
+using test::SettingText;
 
 using Expected = std::vector<std::pair<const char*, const char*>>;
 
-class ParseArguments : public ::testing::Test {
+class ParseArgumentsTest : public ::testing::Test {
 protected:
     void SetUp() override { SetDefaults(true); }
 
     ParsedArguments parse(const std::vector<std::string>& arguments) {
-        return parseArguments(arguments, state);
+        return ParseArguments(arguments, state);
     }
 
     RunState state;
 };
 
-TEST_F(ParseArguments, SettingOptionsStoreTheirValuesAndSwitchTheirStepsOn) {
+TEST_F(ParseArgumentsTest, SettingOptionsStoreTheirValuesAndSwitchTheirStepsOn) {
     struct Case {
         std::vector<std::string> arguments;
         Expected settings;
@@ -109,12 +109,12 @@ TEST_F(ParseArguments, SettingOptionsStoreTheirValuesAndSwitchTheirStepsOn) {
         ParsedArguments result = parse(c.arguments);
         EXPECT_EQ(result.errorText, c.error);
         for (const auto& [path, value] : c.settings) {
-            EXPECT_EQ(settingText(path), value) << path;
+            EXPECT_EQ(SettingText(path), value) << path;
         }
     }
 }
 
-TEST_F(ParseArguments, JobOptions) {
+TEST_F(ParseArgumentsTest, JobOptions) {
     struct Case {
         std::vector<std::string> arguments;
         std::string error;
@@ -172,7 +172,7 @@ TEST_F(ParseArguments, JobOptions) {
     }
 }
 
-TEST_F(ParseArguments, QuietPauseDebugAndThreads) {
+TEST_F(ParseArgumentsTest, QuietPauseDebugAndThreads) {
     struct Case {
         std::vector<std::string> arguments;
         bool quiet;

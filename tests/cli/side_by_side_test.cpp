@@ -14,26 +14,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> snapshot(const std::string& folder) {
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file()) {
             files[fs::relative(entry.path(), folder).string()] =
-                test::readFile(entry.path().string());
+                test::ReadFile(entry.path().string());
         }
     }
     return files;
 }
 
-void expectSameAsOneWorker(const test::TempDir& dir, std::vector<std::string> arguments) {
+void ExpectSameAsOneWorker(const test::TempDir& dir, std::vector<std::string> arguments) {
     fs::create_directories(dir / "one");
     fs::create_directories(dir / "four");
     auto one = arguments;
     one.insert(one.end(), {"-o", dir / "one", "--threads=1"});
     auto four = arguments;
     four.insert(four.end(), {"-o", dir / "four", "--threads=4"});
-    auto serial = test::runProgram(one, dir.path());
-    auto parallel = test::runProgram(four, dir.path());
+    auto serial = test::RunProgram(one, dir.path());
+    auto parallel = test::RunProgram(four, dir.path());
     // The debug lines name the output folder; compare them with it replaced.
     std::string expected = serial.output;
     for (size_t at; (at = expected.find(dir / "one")) != std::string::npos;) {
@@ -41,8 +41,8 @@ void expectSameAsOneWorker(const test::TempDir& dir, std::vector<std::string> ar
     }
     EXPECT_EQ(parallel.output, expected);
     EXPECT_EQ(parallel.status, serial.status);
-    auto a = snapshot(dir / "one");
-    auto b = snapshot(dir / "four");
+    auto a = Snapshot(dir / "one");
+    auto b = Snapshot(dir / "four");
     EXPECT_GT(a.size(), 0u);
     EXPECT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {
@@ -62,7 +62,7 @@ TEST(SideBySide, FixtureCorpusMatchesOneWorker) {
             fs::copy_file(entry.path(), dir / ("in/" + name));
         }
     }
-    expectSameAsOneWorker(dir, {"-i", "in", "-d", "--filename-mask=%n%_%filename%.%ext%"});
+    ExpectSameAsOneWorker(dir, {"-i", "in", "-d", "--filename-mask=%n%_%filename%.%ext%"});
 }
 
 TEST(SideBySide, MixWithFailuresCounterMaskAndWatermark) {
@@ -76,16 +76,16 @@ TEST(SideBySide, MixWithFailuresCounterMaskAndWatermark) {
             dir.write("in/sub" + std::to_string(k % 3) + "/f" + std::to_string(k) + ".gif",
                       "not a gif");
         } else {
-            ASSERT_TRUE(test::writeGif(name, 1 + k % 5, 40 + k, 30));
+            ASSERT_TRUE(test::WriteGif(name, 1 + k % 5, 40 + k, 30));
         }
     }
-    expectSameAsOneWorker(dir, {"-i", "in", "--filename-mask=%n%-%filename%-%width%.%ext%",
+    ExpectSameAsOneWorker(dir, {"-i", "in", "--filename-mask=%n%-%filename%-%width%.%ext%",
                                 "--wm-text=%filename% %width%x%height%", "--fr-solid-left=3",
                                 "--rotation=90"});
     // A watermark that shows the counter is drawn in list order too.
     fs::remove_all(dir / "one");
     fs::remove_all(dir / "four");
-    expectSameAsOneWorker(dir, {"-i", "in", "-q", "--wm-text=No. %n%", "--no-subfolders",
+    ExpectSameAsOneWorker(dir, {"-i", "in", "-q", "--wm-text=No. %n%", "--no-subfolders",
                                 "--filename-mask=%n%.%ext%"});
 }
 

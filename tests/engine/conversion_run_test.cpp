@@ -54,7 +54,7 @@ protected:
     std::string gif(const std::string& name, int frames) {
         std::string path = dir / name;
         fs::create_directories(fs::path(path).parent_path());
-        EXPECT_TRUE(test::writeGif(path, frames));
+        EXPECT_TRUE(test::WriteGif(path, frames));
         return path;
     }
 
@@ -72,9 +72,9 @@ TEST_F(ConversionRunTest, AllFramesShareOneCounterValue) {
                                      "anim_00001[4].jpg", "anim_00001[5].jpg", "still_00002.jpg"}));
     for (int k = 0; k < 5; ++k) {
         test::Rgb colour{};
-        ASSERT_TRUE(test::centreColour(dir / ("out/anim_00001[" + std::to_string(k + 1) + "].jpg"),
+        ASSERT_TRUE(test::CentreColour(dir / ("out/anim_00001[" + std::to_string(k + 1) + "].jpg"),
                                        colour));
-        EXPECT_TRUE(test::near(colour, test::frameColour(k))) << k;
+        EXPECT_TRUE(test::Near(colour, test::FrameColour(k))) << k;
     }
     EXPECT_EQ(run.fileCounter, 3);
 }
@@ -91,10 +91,10 @@ TEST_F(ConversionRunTest, FrameCodesPickOneFrameWithoutNumber) {
         EXPECT_EQ(convert({anim}), 1);
         ASSERT_EQ(outputs(), std::set<std::string>{"anim.jpg"}) << c.code;
         test::Rgb colour{};
-        ASSERT_TRUE(test::centreColour(dir / "out/anim.jpg", colour));
+        ASSERT_TRUE(test::CentreColour(dir / "out/anim.jpg", colour));
         bool matched = false;
         for (int frame : c.frames) {
-            matched = matched || test::near(colour, test::frameColour(frame));
+            matched = matched || test::Near(colour, test::FrameColour(frame));
         }
         EXPECT_TRUE(matched) << "code " << c.code;
         fs::remove(dir / "out/anim.jpg");
@@ -147,12 +147,12 @@ TEST_F(ConversionRunTest, DepthSettingDecidesJpegKind) {
     unsigned bpp = 0;
     test::Rgb colour{};
     EXPECT_EQ(convert({still}), 1);
-    ASSERT_TRUE(test::centreColour(dir / "out/still.jpg", colour, &bpp));
+    ASSERT_TRUE(test::CentreColour(dir / "out/still.jpg", colour, &bpp));
     EXPECT_EQ(bpp, 24u);
 
     settings.output.jpgBpp = 8;
     EXPECT_EQ(convert({still}), 1);
-    ASSERT_TRUE(test::centreColour(dir / "out/still.jpg", colour, &bpp));
+    ASSERT_TRUE(test::CentreColour(dir / "out/still.jpg", colour, &bpp));
     EXPECT_EQ(bpp, 8u);
     EXPECT_EQ(colour.r, colour.g);
     EXPECT_EQ(colour.g, colour.b);

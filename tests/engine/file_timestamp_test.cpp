@@ -24,15 +24,15 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "zd_stamp_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        input_ = Touch("in.gif", {1000000000, 123456789}, {1000000000, 0});
-        output_ = Touch("out.jpg", {1500000000, 0}, {1600000000, 0});
+        input_ = touch("in.gif", {1000000000, 123456789}, {1000000000, 0});
+        output_ = touch("out.jpg", {1500000000, 0}, {1600000000, 0});
     }
     void TearDown() override {
         settings = saved_;
         fs::remove_all(dir_);
     }
 
-    std::string Touch(const char* name, timespec modified, timespec accessed) {
+    std::string touch(const char* name, timespec modified, timespec accessed) {
         std::string path = (dir_ / name).string();
         std::ofstream(path) << "x";
         const timespec times[2] = {accessed, modified};
@@ -40,7 +40,7 @@ protected:
         return path;
     }
 
-    static struct stat Stat(const std::string& path) {
+    static struct stat statOf(const std::string& path) {
         struct stat info {};
         EXPECT_EQ(stat(path.c_str(), &info), 0);
         return info;
@@ -58,13 +58,13 @@ private:
 TEST_F(FileTimestampTest, CurrentLeavesOutputAlone) {
     settings.advanced.fileTimestamp = 0;
     ApplyFileTimestamp(input_, output_);
-    EXPECT_EQ(Stat(output_).st_mtime, 1500000000);
+    EXPECT_EQ(statOf(output_).st_mtime, 1500000000);
 }
 
 TEST_F(FileTimestampTest, OriginalCopiesInputModificationTimeOnly) {
     settings.advanced.fileTimestamp = 1;
     ApplyFileTimestamp(input_, output_);
-    struct stat out = Stat(output_);
+    struct stat out = statOf(output_);
     EXPECT_EQ(out.st_mtim.tv_sec, 1000000000);
     EXPECT_EQ(out.st_mtim.tv_nsec, 123456789);
     EXPECT_EQ(out.st_atime, 1600000000);
@@ -76,7 +76,7 @@ TEST_F(FileTimestampTest, CustomIsLocalTime) {
     settings.advanced.fileTimestamp = 2;
     settings.advanced.customTimestamp = 1577880000; // 2020-01-01 12:00:00 local
     ApplyFileTimestamp(input_, output_);
-    struct stat out = Stat(output_);
+    struct stat out = statOf(output_);
     EXPECT_EQ(out.st_mtime, 1577880000 - 2 * 3600);
     EXPECT_EQ(out.st_atime, 1600000000);
 }
@@ -84,7 +84,7 @@ TEST_F(FileTimestampTest, CustomIsLocalTime) {
 TEST_F(FileTimestampTest, MissingFilesAreIgnored) {
     settings.advanced.fileTimestamp = 1;
     ApplyFileTimestamp((dir_ / "gone.gif").string(), output_);
-    EXPECT_EQ(Stat(output_).st_mtime, 1500000000);
+    EXPECT_EQ(statOf(output_).st_mtime, 1500000000);
     ApplyFileTimestamp(input_, (dir_ / "gone.jpg").string());
     settings.advanced.fileTimestamp = 2;
     ApplyFileTimestamp(input_, (dir_ / "gone.jpg").string());

@@ -26,7 +26,7 @@ protected:
     void TearDown() override { settings = saved_; }
 
     // 2024-03-05 07:08:09 UTC, 09:08:09 in the test's zone.
-    static time_t Now() {
+    static time_t now() {
         tm fields{};
         fields.tm_year = 124;
         fields.tm_mon = 2;
@@ -86,7 +86,7 @@ TEST_F(NamingTest, MaskExpandsToName) {
         job_.inputPath = c.input;
         job_.fileCounter = c.counter;
         job_.randomNumber = c.random;
-        EXPECT_EQ(ExpandFileNameMask(run_, job_, Now()), c.expected)
+        EXPECT_EQ(ExpandFileNameMask(run_, job_, now()), c.expected)
             << "input " << c.input << ", mask " << c.mask;
     }
 }
@@ -94,9 +94,9 @@ TEST_F(NamingTest, MaskExpandsToName) {
 TEST_F(NamingTest, ExpandVariableIsOneCaseBlindPass) {
     job_.inputPath = "/in/%FileName%.gif";
     // The inserted value holds the name again; it is not searched a second time.
-    EXPECT_EQ(ExpandVariable("[%FILENAME%|%filename%]", Variable::FileName, run_, job_, Now()),
+    EXPECT_EQ(ExpandVariable("[%FILENAME%|%filename%]", Variable::FileName, run_, job_, now()),
               "[%FileName%|%FileName%]");
-    EXPECT_EQ(ExpandVariable("no names here", Variable::Counter, run_, job_, Now()),
+    EXPECT_EQ(ExpandVariable("no names here", Variable::Counter, run_, job_, now()),
               "no names here");
 }
 
@@ -120,7 +120,7 @@ TEST_F(NamingTest, WatermarkTextKeepsCase) {
     for (const WatermarkCase& c : cases) {
         settings.watermark.text = c.text;
         job_.inputPath = c.input;
-        EXPECT_EQ(ExpandWatermarkText(run_, job_, Now()), c.expected) << c.text;
+        EXPECT_EQ(ExpandWatermarkText(run_, job_, now()), c.expected) << c.text;
     }
 }
 
@@ -130,17 +130,17 @@ TEST_F(NamingTest, OutputPathAddsSubfolderOnlyWhenKept) {
     job_.subfolder = "a/b/";
 
     settings.advanced.keepSubfolders = 1;
-    EXPECT_EQ(BuildOutputPath(run_, job_, Now()), "/out/a/b/x.jpg");
+    EXPECT_EQ(BuildOutputPath(run_, job_, now()), "/out/a/b/x.jpg");
     job_.subfolder = "";
-    EXPECT_EQ(BuildOutputPath(run_, job_, Now()), "/out/x.jpg");
+    EXPECT_EQ(BuildOutputPath(run_, job_, now()), "/out/x.jpg");
 
     job_.subfolder = "a/b/";
     settings.advanced.keepSubfolders = 0;
-    EXPECT_EQ(BuildOutputPath(run_, job_, Now()), "/out/x.jpg");
+    EXPECT_EQ(BuildOutputPath(run_, job_, now()), "/out/x.jpg");
 
     // A folder given without its trailing separator still gets one.
     run_.outputFolder = "/out";
-    EXPECT_EQ(BuildOutputPath(run_, job_, Now()), "/out/x.jpg");
+    EXPECT_EQ(BuildOutputPath(run_, job_, now()), "/out/x.jpg");
 }
 
 TEST(FramePath, NumberGoesBeforeExtension) {

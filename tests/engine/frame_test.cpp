@@ -22,7 +22,7 @@ protected:
         frame.doFrame = 1;
         frame.solidOpacity = 255;
     }
-    void Sides(int width, const std::string& colour) {
+    void sides(int width, const std::string& colour) {
         frame.solidLeft = frame.solidRight = frame.solidTop = frame.solidBottom = width;
         frame.solidLeftColor = frame.solidRightColor = colour;
         frame.solidTopColor = frame.solidBottomColor = colour;
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(FrameTest, TenPixelBlackBorderKeepsTheSize) {
-    Sides(10, "000000");
+    sides(10, "000000");
     Bitmap image = DrawFrame(Solid(100, 80, 24, kWhite), 100, 80);
     ASSERT_TRUE(image);
     EXPECT_EQ(FreeImage_GetWidth(image.get()), 100u);
@@ -46,7 +46,7 @@ TEST_F(FrameTest, TenPixelBlackBorderKeepsTheSize) {
 }
 
 TEST_F(FrameTest, SidesMeetOnTheCornerDiagonals) {
-    Sides(20, "00FF00");
+    sides(20, "00FF00");
     frame.solidTopColor = "FF0000";
     frame.solidLeftColor = "0000FF";
     Bitmap image = DrawFrame(Solid(100, 80, 24, kWhite), 100, 80);
@@ -75,7 +75,7 @@ TEST_F(FrameTest, SidesMeetOnTheCornerDiagonals) {
 }
 
 TEST_F(FrameTest, OpacityBlendsTheBorderWithTheImage) {
-    Sides(10, "000000");
+    sides(10, "000000");
     frame.solidOpacity = 128;
     Bitmap image = DrawFrame(Solid(100, 80, 24, kWhite), 100, 80);
     ASSERT_TRUE(image);
@@ -95,7 +95,7 @@ TEST_F(FrameTest, OnlyWidensWhenNothingIsDrawn) {
     // Do Frame 0 leaves the image alone; widths 0 or another code only widen.
     for (const Case c : {Case{0, 10, 32}, Case{1, 0, 24}, Case{2, 10, 24}}) {
         frame.doFrame = static_cast<int8_t>(c.doFrame);
-        Sides(c.width, "FF0000");
+        sides(c.width, "FF0000");
         Bitmap image = DrawFrame(Solid(30, 20, 32, kBlue), 30, 20);
         ASSERT_TRUE(image);
         EXPECT_EQ(FreeImage_GetBPP(image.get()), c.bpp) << c.doFrame << "/" << c.width;
@@ -137,7 +137,7 @@ TEST_F(FrameTest, OutlinesHoldNoNegativeNumbers) {
 }
 
 TEST_F(FrameTest, OversizedFrameCoversTheWholeImage) {
-    Sides(1000, "00FF00");
+    sides(1000, "00FF00");
     Bitmap image = DrawFrame(Solid(40, 30, 24, kWhite), 40, 30);
     ASSERT_TRUE(image);
     for (int y = 0; y < 30; ++y) {

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // Empty when the two frames are identical: both absent, or the same size,
 // depth, type and bytes in every pixel (alpha included).
-std::string difference(const Bitmap& ours, const Bitmap& reference) {
+std::string Difference(const Bitmap& ours, const Bitmap& reference) {
     if (!ours || !reference) {
         return (!ours && !reference) ? "" : (ours ? "reference is null" : "ours is null");
     }
@@ -41,7 +41,7 @@ std::string difference(const Bitmap& ours, const Bitmap& reference) {
 // The frames compared with the reference: all of them, or for a long file
 // a spread whose reference cost (each frame re-decodes those before it)
 // stays small.
-std::vector<int> checkedFrames(int count) {
+std::vector<int> CheckedFrames(int count) {
     std::vector<int> frames;
     for (int i = 0; i < count; ++i) {
         if (count <= 60 || i < 8 || i % 37 == 0 || i >= count - 3) {
@@ -76,7 +76,7 @@ TEST(GifComposerTest, MatchesTheLibraryPlaybackOnEveryFixture) {
         GifComposer composer(path);
         ASSERT_EQ(composer.pageCount(), reference.pageCount());
         const int count = composer.pageCount();
-        const std::vector<int> checked = checkedFrames(count);
+        const std::vector<int> checked = CheckedFrames(count);
         std::vector<Bitmap> expected;
         for (int index : checked) {
             expected.push_back(reference.frame(index));
@@ -84,18 +84,18 @@ TEST(GifComposerTest, MatchesTheLibraryPlaybackOnEveryFixture) {
         for (int index = 0, next = 0; index < count; ++index) {
             Bitmap ours = composer.frame(index);
             if (next < static_cast<int>(checked.size()) && checked[next] == index) {
-                EXPECT_EQ(difference(ours, expected[next++]), "") << "frame " << index;
+                EXPECT_EQ(Difference(ours, expected[next++]), "") << "frame " << index;
             }
         }
         // A frame asked for alone, as one selected frame is.
         for (size_t i = 0; i < checked.size(); ++i) {
             GifComposer single(path);
-            EXPECT_EQ(difference(single.frame(checked[i]), expected[i]), "")
+            EXPECT_EQ(Difference(single.frame(checked[i]), expected[i]), "")
                 << "frame " << checked[i] << " alone";
         }
         if (count > 1) {
             // Going back starts over.
-            EXPECT_EQ(difference(composer.frame(0), expected[0]), "") << "frame 0 again";
+            EXPECT_EQ(Difference(composer.frame(0), expected[0]), "") << "frame 0 again";
         }
         ++compared;
     }
@@ -113,7 +113,7 @@ struct Image {
 
 const RGBQUAD palette[] = {{0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};
 
-std::string makeGif(int width, int height, const std::vector<Image>& images) {
+std::string MakeGif(int width, int height, const std::vector<Image>& images) {
     std::string out = "GIF89a";
     auto word = [&out](int value) {
         out += static_cast<char>(value & 0xFF);
@@ -177,7 +177,7 @@ std::string makeGif(int width, int height, const std::vector<Image>& images) {
 // Every pixel of `frame` has the palette colour `expected(x, y)` gives (x, y
 // from the top left): opaque, or for 0, the background, fully transparent.
 template <typename Colour>
-void expectPixels(const Bitmap& frame, int width, int height, Colour expected) {
+void ExpectPixels(const Bitmap& frame, int width, int height, Colour expected) {
     ASSERT_TRUE(frame);
     ASSERT_EQ(FreeImage_GetBPP(frame.get()), 32u);
     ASSERT_EQ(FreeImage_GetWidth(frame.get()), static_cast<unsigned>(width));
@@ -198,7 +198,7 @@ void expectPixels(const Bitmap& frame, int width, int height, Colour expected) {
 TEST(GifComposerTest, ClipsFramesAndTheirDisposalToTheLogicalScreen) {
     test::TempDir dir;
     const std::string path = dir.write(
-        "beyond.gif", makeGif(8, 6,
+        "beyond.gif", MakeGif(8, 6,
                               {
                                   {0, 0, 8, 6, 1},
                                   {6, 4, 4, 4, 2, true, 3}, // past both edges, then restored
@@ -210,16 +210,16 @@ TEST(GifComposerTest, ClipsFramesAndTheirDisposalToTheLogicalScreen) {
     auto corner = [](int x0, int y0, int inside) {
         return [=](int x, int y) { return x >= x0 && y >= y0 ? inside : 1; };
     };
-    expectPixels(composer.frame(0), 8, 6, corner(8, 6, 0));
-    expectPixels(composer.frame(1), 8, 6, corner(6, 4, 2));
-    expectPixels(composer.frame(2), 8, 6, corner(5, 3, 3));
-    expectPixels(composer.frame(3), 8, 6, corner(5, 3, 0));
-    expectPixels(GifComposer(path).frame(3), 8, 6, corner(5, 3, 0));
+    ExpectPixels(composer.frame(0), 8, 6, corner(8, 6, 0));
+    ExpectPixels(composer.frame(1), 8, 6, corner(6, 4, 2));
+    ExpectPixels(composer.frame(2), 8, 6, corner(5, 3, 3));
+    ExpectPixels(composer.frame(3), 8, 6, corner(5, 3, 0));
+    ExpectPixels(GifComposer(path).frame(3), 8, 6, corner(5, 3, 0));
 }
 
 TEST(GifComposerTest, LeavesImagesWithoutControlExtensionInPlace) {
     test::TempDir dir;
-    const std::string path = dir.write("plain.gif", makeGif(4, 4,
+    const std::string path = dir.write("plain.gif", MakeGif(4, 4,
                                                             {
                                                                 {0, 0, 4, 4, 1, false},
                                                                 {0, 0, 2, 2, 2, false},
@@ -227,7 +227,7 @@ TEST(GifComposerTest, LeavesImagesWithoutControlExtensionInPlace) {
                                                             }));
     GifComposer composer(path);
     ASSERT_EQ(composer.pageCount(), 3);
-    expectPixels(composer.frame(2), 4, 4, [](int x, int y) {
+    ExpectPixels(composer.frame(2), 4, 4, [](int x, int y) {
         return x < 2 && y < 2 ? 2 : x >= 2 && y >= 2 ? 3 : 1;
     });
 }
@@ -247,8 +247,8 @@ TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
     GifComposer extents(std::string(ZD_FIXTURES) + "/pillow_test_extents.gif");
     ASSERT_EQ(extents.pageCount(), 2);
     Bitmap first = extents.frame(0);
-    EXPECT_EQ(difference(extents.frame(1), first), "");
-    expectPixels(first, 100, 100, [](int, int) { return 1; });
+    EXPECT_EQ(Difference(extents.frame(1), first), "");
+    ExpectPixels(first, 100, 100, [](int, int) { return 1; });
 }
 
 } // namespace

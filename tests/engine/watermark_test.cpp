@@ -406,7 +406,7 @@ protected:
         watermark.imageOpacity = 255;
     }
     // A 20 x 10 picture: the left half `left`, the right half `right`.
-    std::string Picture(const std::string& name, FREE_IMAGE_FORMAT format, int bpp, Colour left,
+    std::string picture(const std::string& name, FREE_IMAGE_FORMAT format, int bpp, Colour left,
                         Colour right, int rightAlpha = 255) {
         Bitmap picture = Solid(20, 10, bpp, left);
         for (int y = 0; y < 10; ++y) {
@@ -420,22 +420,22 @@ protected:
         EXPECT_TRUE(FreeImage_Save(format, picture.get(), watermark.image.c_str(), 0));
         return watermark.image;
     }
-    Bitmap Draw() {
+    Bitmap draw() {
         return DrawWatermark(Solid(100, 50, 24, kWhite), 100, 50, RunState{}, FileJob{});
     }
     test::TempDir dir;
 };
 
 TEST_F(ImageWatermarkTest, OpaquePictureReplacesItsRectangle) {
-    Picture("mark.bmp", FIF_BMP, 24, kRed, kBlue);
-    Bitmap image = Draw();
+    picture("mark.bmp", FIF_BMP, 24, kRed, kBlue);
+    Bitmap image = draw();
     EXPECT_EQ(Find(image, kRed), (Box{10, 10, 20, 20}));
     EXPECT_EQ(Find(image, kBlue), (Box{20, 10, 30, 20}));
 }
 
 TEST_F(ImageWatermarkTest, TransparentPartsOfAPngKeepTheImage) {
-    Picture("mark.png", FIF_PNG, 32, kRed, kBlue, 0);
-    Bitmap image = Draw();
+    picture("mark.png", FIF_PNG, 32, kRed, kBlue, 0);
+    Bitmap image = draw();
     EXPECT_EQ(Find(image, kRed), (Box{10, 10, 20, 20}));
     EXPECT_EQ(Find(image, kBlue), Box{});
     EXPECT_EQ(At(image, 25, 15), kWhite);
@@ -444,8 +444,8 @@ TEST_F(ImageWatermarkTest, TransparentPartsOfAPngKeepTheImage) {
 TEST_F(ImageWatermarkTest, OpacityMakesAnyPictureSeeThrough) {
     watermark.imageOpacity = 128;
     for (const auto& [name, format] : {std::pair{"mark.bmp", FIF_BMP}, {"mark.png", FIF_PNG}}) {
-        Picture(name, format, format == FIF_PNG ? 32 : 24, kRed, kRed);
-        const Colour c = At(Draw(), 15, 15);
+        picture(name, format, format == FIF_PNG ? 32 : 24, kRed, kRed);
+        const Colour c = At(draw(), 15, 15);
         EXPECT_NEAR(c.r, 255, 1) << name;
         EXPECT_NEAR(c.g, 127, 1) << name;
         EXPECT_EQ(c.g, c.b) << name;
@@ -454,8 +454,8 @@ TEST_F(ImageWatermarkTest, OpacityMakesAnyPictureSeeThrough) {
 
 TEST_F(ImageWatermarkTest, GreyscaleTurnsThePictureGrey) {
     watermark.imageGreyscale = 1;
-    Picture("mark.png", FIF_PNG, 32, kRed, kBlue, 0);
-    Bitmap image = Draw();
+    picture("mark.png", FIF_PNG, 32, kRed, kBlue, 0);
+    Bitmap image = draw();
     const int g = (77 * 255) >> 8; // red
     EXPECT_EQ(At(image, 15, 15), (Colour{g, g, g}));
     EXPECT_EQ(At(image, 25, 15), kWhite);

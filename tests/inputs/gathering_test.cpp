@@ -106,7 +106,7 @@ TEST_F(GatheringTest, ExportWritesBomAndCrLfLines) {
     auto result = WriteListFile(target, {"/a.gif", "/b c.gif", "/d.gif"}, progress);
     EXPECT_TRUE(result.created);
     EXPECT_EQ(result.written, 3);
-    EXPECT_EQ(test::readFile(target), "\xEF\xBB\xBF/a.gif\r\n/b c.gif\r\n/d.gif\r\n");
+    EXPECT_EQ(test::ReadFile(target), "\xEF\xBB\xBF/a.gif\r\n/b c.gif\r\n/d.gif\r\n");
     EXPECT_EQ(CountLines(target), 3);
 
     // Importing it back adds the existing files only once.

@@ -39,7 +39,7 @@ bool Near(Rgba a, Rgba b) {
 }
 
 Font Arial(int size = 24) {
-    std::optional<Font> font = Font::Load({"Arial", size});
+    std::optional<Font> font = Font::load({"Arial", size});
     EXPECT_TRUE(font);
     return *font;
 }
@@ -49,7 +49,7 @@ std::set<std::tuple<int, int, int, int>> Palette(const DrawingLayer& layer) {
     std::set<std::tuple<int, int, int, int>> colours;
     for (int y = 0; y < layer.height(); ++y) {
         for (int x = 0; x < layer.width(); ++x) {
-            const Rgba c = layer.PixelAt(x, y);
+            const Rgba c = layer.pixelAt(x, y);
             colours.emplace(c.r, c.g, c.b, c.a);
         }
     }
@@ -57,39 +57,39 @@ std::set<std::tuple<int, int, int, int>> Palette(const DrawingLayer& layer) {
 }
 
 TEST(DrawingLayerTest, StartsTransparentAndRefusesEmptySizes) {
-    DrawingLayer layer = DrawingLayer::Create(7, 5);
+    DrawingLayer layer = DrawingLayer::create(7, 5);
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer.width(), 7);
     EXPECT_EQ(layer.height(), 5);
     EXPECT_EQ(Palette(layer).size(), 1u);
-    EXPECT_EQ(layer.PixelAt(6, 4), kClear);
+    EXPECT_EQ(layer.pixelAt(6, 4), kClear);
 
-    EXPECT_FALSE(DrawingLayer::Create(0, 5));
-    EXPECT_FALSE(DrawingLayer::Create(5, -1));
+    EXPECT_FALSE(DrawingLayer::create(0, 5));
+    EXPECT_FALSE(DrawingLayer::create(5, -1));
     EXPECT_EQ(DrawingLayer().width(), 0);
 }
 
 TEST(DrawingLayerTest, FillsRectanglesOnWholePixels) {
-    DrawingLayer layer = DrawingLayer::Create(10, 10);
-    layer.FillRectangle(2, 3, 4, 5, kRed);
+    DrawingLayer layer = DrawingLayer::create(10, 10);
+    layer.fillRectangle(2, 3, 4, 5, kRed);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
             const bool inside = x >= 2 && x < 6 && y >= 3 && y < 8;
-            EXPECT_EQ(layer.PixelAt(x, y), inside ? kRed : kClear) << x << "," << y;
+            EXPECT_EQ(layer.pixelAt(x, y), inside ? kRed : kClear) << x << "," << y;
         }
     }
 }
 
 TEST(DrawingLayerTest, FillsPathTexts) {
-    DrawingLayer layer = DrawingLayer::Create(20, 20);
+    DrawingLayer layer = DrawingLayer::create(20, 20);
     // A right triangle with its right angle at the top left.
-    ASSERT_TRUE(layer.FillPath("M 0 0 l 20 0 l -20 20 Z", kBlue));
-    EXPECT_EQ(layer.PixelAt(2, 2), kBlue);
-    EXPECT_EQ(layer.PixelAt(16, 2), kBlue);
-    EXPECT_EQ(layer.PixelAt(17, 17), kClear);
-    EXPECT_EQ(layer.PixelAt(10, 12), kClear);
+    ASSERT_TRUE(layer.fillPath("M 0 0 l 20 0 l -20 20 Z", kBlue));
+    EXPECT_EQ(layer.pixelAt(2, 2), kBlue);
+    EXPECT_EQ(layer.pixelAt(16, 2), kBlue);
+    EXPECT_EQ(layer.pixelAt(17, 17), kClear);
+    EXPECT_EQ(layer.pixelAt(10, 12), kClear);
     // Pixels the diagonal cuts are partly covered.
-    const Rgba edge = layer.PixelAt(10, 9);
+    const Rgba edge = layer.pixelAt(10, 9);
     EXPECT_GT(edge.a, 0);
     EXPECT_LT(edge.a, 255);
 }
@@ -97,27 +97,27 @@ TEST(DrawingLayerTest, FillsPathTexts) {
 TEST(DrawingLayerTest, RefusesMalformedPathTexts) {
     for (const char* text :
          {"", "M 0", "l 1 1 Z", "Z", "M 0 0 l --5 3 Z", "M 0 0 L 5 5 Z", "M 0 0 l 5 x Z"}) {
-        DrawingLayer layer = DrawingLayer::Create(10, 10);
-        EXPECT_FALSE(layer.FillPath(text, kRed)) << text;
+        DrawingLayer layer = DrawingLayer::create(10, 10);
+        EXPECT_FALSE(layer.fillPath(text, kRed)) << text;
         EXPECT_EQ(Palette(layer).size(), 1u) << text;
     }
 }
 
 TEST(DrawingLayerTest, SetAllWritesAlphaWhereFillAllBlends) {
-    DrawingLayer set = DrawingLayer::Create(4, 4);
-    set.FillAll(kRed);
-    set.SetAll({0, 0, 255, 64});
-    EXPECT_TRUE(Near(set.PixelAt(1, 1), {0, 0, 255, 64})) << set.PixelAt(1, 1);
+    DrawingLayer set = DrawingLayer::create(4, 4);
+    set.fillAll(kRed);
+    set.setAll({0, 0, 255, 64});
+    EXPECT_TRUE(Near(set.pixelAt(1, 1), {0, 0, 255, 64})) << set.pixelAt(1, 1);
 
-    DrawingLayer blended = DrawingLayer::Create(4, 4);
-    blended.FillAll(kRed);
-    blended.FillAll({0, 0, 255, 128});
-    EXPECT_TRUE(Near(blended.PixelAt(1, 1), {127, 0, 128, 255})) << blended.PixelAt(1, 1);
+    DrawingLayer blended = DrawingLayer::create(4, 4);
+    blended.fillAll(kRed);
+    blended.fillAll({0, 0, 255, 128});
+    EXPECT_TRUE(Near(blended.pixelAt(1, 1), {127, 0, 128, 255})) << blended.pixelAt(1, 1);
 }
 
 TEST(DrawingLayerTest, DrawsLayersWithConstantOpacity) {
-    DrawingLayer red = DrawingLayer::Create(4, 4);
-    red.FillAll(kRed);
+    DrawingLayer red = DrawingLayer::create(4, 4);
+    red.fillAll(kRed);
 
     struct Case {
         int opacity;
@@ -134,50 +134,50 @@ TEST(DrawingLayerTest, DrawsLayersWithConstantOpacity) {
         {128, DrawMode::AllChannels, kBlue, {128, 0, 127, 255}},
     };
     for (const Case& c : cases) {
-        DrawingLayer target = DrawingLayer::Create(6, 6);
-        target.SetAll(c.under);
-        target.DrawLayer(red, 1, 1, c.opacity, c.mode);
-        EXPECT_TRUE(Near(target.PixelAt(2, 2), c.expected))
-            << c.opacity << ": " << target.PixelAt(2, 2) << " want " << c.expected;
+        DrawingLayer target = DrawingLayer::create(6, 6);
+        target.setAll(c.under);
+        target.drawLayer(red, 1, 1, c.opacity, c.mode);
+        EXPECT_TRUE(Near(target.pixelAt(2, 2), c.expected))
+            << c.opacity << ": " << target.pixelAt(2, 2) << " want " << c.expected;
         // Outside the drawn layer nothing changes, in either mode.
-        EXPECT_EQ(target.PixelAt(0, 0), c.under);
-        EXPECT_EQ(target.PixelAt(5, 5), c.under);
+        EXPECT_EQ(target.pixelAt(0, 0), c.under);
+        EXPECT_EQ(target.pixelAt(5, 5), c.under);
     }
 }
 
 TEST(DrawingLayerTest, AllChannelsModeWritesTransparencyThrough) {
-    DrawingLayer hole = DrawingLayer::Create(2, 2); // transparent
-    DrawingLayer blended = DrawingLayer::Create(2, 2);
-    blended.SetAll(kBlue);
-    blended.DrawLayer(hole, 0, 0, 255, DrawMode::Blend);
-    EXPECT_EQ(blended.PixelAt(0, 0), kBlue);
+    DrawingLayer hole = DrawingLayer::create(2, 2); // transparent
+    DrawingLayer blended = DrawingLayer::create(2, 2);
+    blended.setAll(kBlue);
+    blended.drawLayer(hole, 0, 0, 255, DrawMode::Blend);
+    EXPECT_EQ(blended.pixelAt(0, 0), kBlue);
 
-    DrawingLayer copied = DrawingLayer::Create(2, 2);
-    copied.SetAll(kBlue);
-    copied.DrawLayer(hole, 0, 0, 255, DrawMode::AllChannels);
-    EXPECT_EQ(copied.PixelAt(0, 0), kClear);
+    DrawingLayer copied = DrawingLayer::create(2, 2);
+    copied.setAll(kBlue);
+    copied.drawLayer(hole, 0, 0, 255, DrawMode::AllChannels);
+    EXPECT_EQ(copied.pixelAt(0, 0), kClear);
 }
 
 TEST(DrawingLayerTest, GreyscaleFilterKeepsAlpha) {
-    DrawingLayer source = DrawingLayer::Create(2, 1);
-    source.SetAll({200, 100, 50, 255});
-    source.FillRectangle(1, 0, 1, 1, kClear);
-    DrawingLayer half = DrawingLayer::Create(1, 1);
-    half.SetAll({200, 100, 50, 128});
-    source.DrawLayer(half, 1, 0, 255, DrawMode::AllChannels);
+    DrawingLayer source = DrawingLayer::create(2, 1);
+    source.setAll({200, 100, 50, 255});
+    source.fillRectangle(1, 0, 1, 1, kClear);
+    DrawingLayer half = DrawingLayer::create(1, 1);
+    half.setAll({200, 100, 50, 128});
+    source.drawLayer(half, 1, 0, 255, DrawMode::AllChannels);
 
-    DrawingLayer target = DrawingLayer::Create(2, 1);
-    target.DrawLayer(source, 0, 0, 255, DrawMode::AllChannels, true);
+    DrawingLayer target = DrawingLayer::create(2, 1);
+    target.drawLayer(source, 0, 0, 255, DrawMode::AllChannels, true);
     // (77 * 200 + 150 * 100 + 29 * 50) >> 8 = 124
-    EXPECT_EQ(target.PixelAt(0, 0), (Rgba{124, 124, 124, 255}));
-    EXPECT_TRUE(Near(target.PixelAt(1, 0), {124, 124, 124, 128})) << target.PixelAt(1, 0);
+    EXPECT_EQ(target.pixelAt(0, 0), (Rgba{124, 124, 124, 255}));
+    EXPECT_TRUE(Near(target.pixelAt(1, 0), {124, 124, 124, 128})) << target.pixelAt(1, 0);
 }
 
 TEST(DrawingLayerTest, HandsOverStraightAlphaTopRowFirst) {
-    DrawingLayer layer = DrawingLayer::Create(3, 2);
-    layer.FillRectangle(0, 0, 3, 1, {200, 100, 50, 128}); // top row
-    layer.FillRectangle(0, 1, 3, 1, kBlue);
-    Image bitmap = Own(layer.ToFreeImage());
+    DrawingLayer layer = DrawingLayer::create(3, 2);
+    layer.fillRectangle(0, 0, 3, 1, {200, 100, 50, 128}); // top row
+    layer.fillRectangle(0, 1, 3, 1, kBlue);
+    Image bitmap = Own(layer.toFreeImage());
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(FreeImage_GetBPP(bitmap.get()), 32u);
     EXPECT_EQ(FreeImage_GetWidth(bitmap.get()), 3u);
@@ -189,9 +189,9 @@ TEST(DrawingLayerTest, HandsOverStraightAlphaTopRowFirst) {
         Near({top.rgbRed, top.rgbGreen, top.rgbBlue, top.rgbReserved}, {200, 100, 50, 128}));
     EXPECT_EQ((Rgba{bottom.rgbRed, bottom.rgbGreen, bottom.rgbBlue, bottom.rgbReserved}), kBlue);
 
-    const DrawingLayer back = DrawingLayer::FromFreeImage(bitmap.get());
-    EXPECT_TRUE(Near(back.PixelAt(1, 0), {200, 100, 50, 128}));
-    EXPECT_EQ(back.PixelAt(1, 1), kBlue);
+    const DrawingLayer back = DrawingLayer::fromFreeImage(bitmap.get());
+    EXPECT_TRUE(Near(back.pixelAt(1, 0), {200, 100, 50, 128}));
+    EXPECT_EQ(back.pixelAt(1, 1), kBlue);
 }
 
 TEST(DrawingLayerTest, MeasuresTextByFontAndMode) {
@@ -219,12 +219,12 @@ TEST(DrawingLayerTest, PlainTextUsesOnlyItsTwoColours) {
     const Font font = Arial(20);
     const Rgba front{255, 255, 0, 200};
     const Rgba back{0, 0, 128, 60};
-    DrawingLayer layer = DrawingLayer::Create(120, 40);
-    layer.WriteText(4, 4, "Hello", font, front, back);
+    DrawingLayer layer = DrawingLayer::create(120, 40);
+    layer.writeText(4, 4, "Hello", font, front, back);
     const auto colours = Palette(layer);
     ASSERT_EQ(colours.size(), 3u); // front, back box and the untouched rest
-    EXPECT_EQ(layer.PixelAt(119, 39), kClear);
-    EXPECT_TRUE(Near(layer.PixelAt(4, 4), back)) << layer.PixelAt(4, 4);
+    EXPECT_EQ(layer.pixelAt(119, 39), kClear);
+    EXPECT_TRUE(Near(layer.pixelAt(4, 4), back)) << layer.pixelAt(4, 4);
     bool sawFront = false;
     for (const auto& [r, g, b, a] : colours) {
         const Rgba c{uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)};
@@ -235,13 +235,13 @@ TEST(DrawingLayerTest, PlainTextUsesOnlyItsTwoColours) {
 }
 
 TEST(DrawingLayerTest, VectorTextIsAntialiased) {
-    DrawingLayer layer = DrawingLayer::Create(120, 40);
-    layer.DrawText(4, 4, "Hello", Arial(20), TextMode::Vector, kWhite);
+    DrawingLayer layer = DrawingLayer::create(120, 40);
+    layer.drawText(4, 4, "Hello", Arial(20), TextMode::Vector, kWhite);
     int partial = 0;
     int full = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 120; ++x) {
-            const uint8_t a = layer.PixelAt(x, y).a;
+            const uint8_t a = layer.pixelAt(x, y).a;
             partial += a > 0 && a < 255;
             full += a == 255;
         }
@@ -251,16 +251,16 @@ TEST(DrawingLayerTest, VectorTextIsAntialiased) {
 }
 
 TEST(DrawingLayerTest, UnderlineAddsALineBelowTheText) {
-    std::optional<Font> underlined = Font::Load({"Arial", 20, false, false, true, false});
+    std::optional<Font> underlined = Font::load({"Arial", 20, false, false, true, false});
     ASSERT_TRUE(underlined);
-    DrawingLayer plain = DrawingLayer::Create(60, 40);
-    DrawingLayer marked = DrawingLayer::Create(60, 40);
-    plain.DrawText(0, 0, "ooo", Arial(20), TextMode::Plain, kWhite);
-    marked.DrawText(0, 0, "ooo", *underlined, TextMode::Plain, kWhite);
+    DrawingLayer plain = DrawingLayer::create(60, 40);
+    DrawingLayer marked = DrawingLayer::create(60, 40);
+    plain.drawText(0, 0, "ooo", Arial(20), TextMode::Plain, kWhite);
+    marked.drawText(0, 0, "ooo", *underlined, TextMode::Plain, kWhite);
     int extra = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 60; ++x) {
-            extra += marked.PixelAt(x, y).a > 0 && plain.PixelAt(x, y).a == 0;
+            extra += marked.pixelAt(x, y).a > 0 && plain.pixelAt(x, y).a == 0;
         }
     }
     EXPECT_GT(extra, 10);
@@ -269,7 +269,7 @@ TEST(DrawingLayerTest, UnderlineAddsALineBelowTheText) {
 class PictureTest : public ::testing::Test {
 protected:
     // Writes a 4 x 2 picture, left half `left`, right half `right`.
-    std::string Write(const std::string& name, FREE_IMAGE_FORMAT format, int bpp, Rgba left,
+    std::string write(const std::string& name, FREE_IMAGE_FORMAT format, int bpp, Rgba left,
                       Rgba right, int flags = 0) {
         Image image = Own(FreeImage_Allocate(4, 2, bpp));
         for (int y = 0; y < 2; ++y) {
@@ -287,31 +287,31 @@ protected:
 };
 
 TEST_F(PictureTest, LoadsPngBmpAndJpeg) {
-    const DrawingLayer png = LoadPicture(Write("a.png", FIF_PNG, 32, kRed, kClear));
+    const DrawingLayer png = LoadPicture(write("a.png", FIF_PNG, 32, kRed, kClear));
     ASSERT_TRUE(png);
     EXPECT_EQ(png.width(), 4);
-    EXPECT_EQ(png.PixelAt(0, 0), kRed);
-    EXPECT_EQ(png.PixelAt(3, 1), kClear);
+    EXPECT_EQ(png.pixelAt(0, 0), kRed);
+    EXPECT_EQ(png.pixelAt(3, 1), kClear);
 
-    const DrawingLayer bmp = LoadPicture(Write("a.bmp", FIF_BMP, 24, kRed, kBlue));
+    const DrawingLayer bmp = LoadPicture(write("a.bmp", FIF_BMP, 24, kRed, kBlue));
     ASSERT_TRUE(bmp);
-    EXPECT_EQ(bmp.PixelAt(0, 1), kRed);
-    EXPECT_EQ(bmp.PixelAt(3, 0), kBlue);
+    EXPECT_EQ(bmp.pixelAt(0, 1), kRed);
+    EXPECT_EQ(bmp.pixelAt(3, 0), kBlue);
 
     const DrawingLayer jpeg =
-        LoadPicture(Write("a.jpg", FIF_JPEG, 24, kRed, kBlue, JPEG_QUALITYSUPERB));
+        LoadPicture(write("a.jpg", FIF_JPEG, 24, kRed, kBlue, JPEG_QUALITYSUPERB));
     ASSERT_TRUE(jpeg);
     EXPECT_EQ(jpeg.height(), 2);
-    EXPECT_EQ(jpeg.PixelAt(0, 0).a, 255);
+    EXPECT_EQ(jpeg.pixelAt(0, 0).a, 255);
 }
 
 TEST_F(PictureTest, ThirtyTwoBitBmpWithoutAlphaIsOpaque) {
     // FreeImage writes the fourth byte as given: here 0 everywhere.
     const DrawingLayer bmp =
-        LoadPicture(Write("x.bmp", FIF_BMP, 32, {255, 0, 0, 0}, {0, 0, 255, 0}));
+        LoadPicture(write("x.bmp", FIF_BMP, 32, {255, 0, 0, 0}, {0, 0, 255, 0}));
     ASSERT_TRUE(bmp);
-    EXPECT_EQ(bmp.PixelAt(0, 0), kRed);
-    EXPECT_EQ(bmp.PixelAt(3, 0), kBlue);
+    EXPECT_EQ(bmp.pixelAt(0, 0), kRed);
+    EXPECT_EQ(bmp.pixelAt(3, 0), kBlue);
 }
 
 TEST_F(PictureTest, UnreadableFilesGiveNoLayer) {

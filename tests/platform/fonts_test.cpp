@@ -17,7 +17,7 @@ class FontFamilyTest : public ::testing::TestWithParam<FamilyCase> {};
 
 TEST_P(FontFamilyTest, LoadsOnlyInstalledFamiliesAndTheirMetricAliases) {
     const FamilyCase& c = GetParam();
-    const std::optional<Font> font = Font::Load({c.family, 14});
+    const std::optional<Font> font = Font::load({c.family, 14});
     ASSERT_EQ(font.has_value(), c.face.has_value()) << c.family;
     if (font) {
         EXPECT_EQ(font->face(), *c.face);
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Families, FontFamilyTest,
                                            FamilyCase{"", std::nullopt}));
 
 TEST(FontTest, StylesAreKeptAndSizeMustBePositive) {
-    const std::optional<Font> font = Font::Load({"Arial", 20, true, true, true, false});
+    const std::optional<Font> font = Font::load({"Arial", 20, true, true, true, false});
     ASSERT_TRUE(font);
     const PangoFontDescription* description = font->description();
     EXPECT_EQ(pango_font_description_get_weight(description), PANGO_WEIGHT_BOLD);
@@ -46,8 +46,8 @@ TEST(FontTest, StylesAreKeptAndSizeMustBePositive) {
     EXPECT_TRUE(font->request().underline);
     EXPECT_FALSE(font->request().strikeout);
 
-    EXPECT_FALSE(Font::Load({"Arial", 0}));
-    EXPECT_FALSE(Font::Load({"Arial", -12}));
+    EXPECT_FALSE(Font::load({"Arial", 0}));
+    EXPECT_FALSE(Font::load({"Arial", -12}));
 }
 
 } // namespace

@@ -16,14 +16,14 @@ TEST(SetDefaults, ConsoleDiffersOnlyInKeepAspectRatio) {
     EXPECT_EQ(settings.transform.keepAspectRatio, 1);
     settings.advanced.customTimestamp = 0;
     interfaceSettings.updateDate = 0;
-    std::string desktop = test::dumpSettings();
+    std::string desktop = test::DumpSettings();
 
     SetDefaults(true);
     EXPECT_EQ(settings.transform.keepAspectRatio, 0);
     settings.transform.keepAspectRatio = 1;
     settings.advanced.customTimestamp = 0;
     interfaceSettings.updateDate = 0;
-    EXPECT_EQ(test::dumpSettings(), desktop);
+    EXPECT_EQ(test::DumpSettings(), desktop);
 }
 
 TEST(SetDefaults, AssignsListedValues) {
@@ -49,8 +49,8 @@ TEST(SetDefaults, AssignsListedValues) {
     EXPECT_EQ(interfaceSettings.uiTheme, "handdrawn");
     EXPECT_EQ(interfaceSettings.width, 510);
     EXPECT_EQ(interfaceSettings.height, 330);
-    EXPECT_NEAR(settings.advanced.customTimestamp, localNowSeconds(), 5);
-    EXPECT_NEAR(interfaceSettings.updateDate, localNowSeconds(), 5);
+    EXPECT_NEAR(settings.advanced.customTimestamp, LocalNowSeconds(), 5);
+    EXPECT_NEAR(interfaceSettings.updateDate, LocalNowSeconds(), 5);
 }
 
 TEST(SetDefaults, CentresWindowWhenDesktopSizeIsKnown) {

@@ -26,18 +26,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) {
+void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-bool isOffered(const SettingDescriptor& setting) {
+bool IsOffered(const SettingDescriptor& setting) {
     if (*setting.format == '\0') {
         return true;
     }
@@ -64,7 +64,7 @@ protected:
 
     // Loads `body` as the settings file.
     void load(const std::string& body) {
-        writeFile(path_, body);
+        WriteFile(path_, body);
         LoadSettings();
     }
 
@@ -79,7 +79,7 @@ TEST_F(SettingsFileTest, SavedDefaultsMatchTheGoldenFile) {
     interfaceSettings.x = 123;
     interfaceSettings.y = 45;
     ASSERT_TRUE(SaveSettings());
-    EXPECT_EQ(readFile(path_), readFile(fs::path(ZD_TEST_DATA) / "settings/defaults.ini"));
+    EXPECT_EQ(ReadFile(path_), ReadFile(fs::path(ZD_TEST_DATA) / "settings/defaults.ini"));
 }
 
 TEST_F(SettingsFileTest, MissingFileGivesDesktopDefaultsAndCreatesNothing) {
@@ -124,16 +124,16 @@ TEST_F(SettingsFileTest, EverySettingRoundTrips) {
     // Settings of formats this edition does not offer are not written and
     // come back as defaults; the version is always written as 17.
     for (const SettingDescriptor& setting : SettingsTable()) {
-        if (!isOffered(setting)) {
+        if (!IsOffered(setting)) {
             ApplyDefault(setting, false);
         }
     }
     settings.cfg = 17;
-    std::string expected = test::dumpSettings();
+    std::string expected = test::DumpSettings();
 
     SetDefaults(false);
     LoadSettings();
-    EXPECT_EQ(test::dumpSettings(), expected);
+    EXPECT_EQ(test::DumpSettings(), expected);
 }
 
 TEST_F(SettingsFileTest, MigratesOlderLayouts) {
@@ -163,7 +163,7 @@ TEST_F(SettingsFileTest, MigratesOlderLayouts) {
     // The loader leaves the version it read; the next save writes 17.
     EXPECT_EQ(settings.cfg, 14);
     ASSERT_TRUE(SaveSettings());
-    EXPECT_NE(readFile(path_).find("[General]\r\nCFG = 17\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(path_).find("[General]\r\nCFG = 17\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, AbsentKeysTakeTheirFallbacks) {
@@ -175,8 +175,8 @@ TEST_F(SettingsFileTest, AbsentKeysTakeTheirFallbacks) {
     EXPECT_EQ(interfaceSettings.y, 100);
     EXPECT_EQ(interfaceSettings.width, 510);
     EXPECT_EQ(interfaceSettings.height, 330);
-    EXPECT_NEAR(interfaceSettings.updateDate, localNowSeconds(), 5);
-    EXPECT_NEAR(settings.advanced.customTimestamp, localNowSeconds(), 5);
+    EXPECT_NEAR(interfaceSettings.updateDate, LocalNowSeconds(), 5);
+    EXPECT_NEAR(settings.advanced.customTimestamp, LocalNowSeconds(), 5);
     EXPECT_EQ(settings.input.format, "gif");
     EXPECT_EQ(settings.output.format, "jpg");
     EXPECT_EQ(settings.output.jpgQuality, 95);
@@ -198,7 +198,7 @@ TEST_F(SettingsFileTest, SettingsOfFormatsNotOfferedAreReadButNotWritten) {
     EXPECT_EQ(settings.output.pngBpp, 24);
     EXPECT_EQ(settings.input.tiffFrameLoading, 3);
     ASSERT_TRUE(SaveSettings());
-    std::string saved = readFile(path_);
+    std::string saved = ReadFile(path_);
     EXPECT_EQ(saved.find("PNG BPP"), std::string::npos);
     EXPECT_EQ(saved.find("TIFF"), std::string::npos);
     EXPECT_NE(saved.find("\r\nJPG Quality = 80\r\n"), std::string::npos);
@@ -212,7 +212,7 @@ TEST_F(SettingsFileTest, WindowGroupIsEmptyWhenPositionIsNotSaved) {
     interfaceSettings.width = 800;
     ASSERT_TRUE(SaveSettings());
     EXPECT_NE(
-        readFile(path_).find("Save Window Position = 0\r\n; \r\n[Window]\r\n; \r\n[Interface]"),
+        ReadFile(path_).find("Save Window Position = 0\r\n; \r\n[Window]\r\n; \r\n[Interface]"),
         std::string::npos);
 
     SetDesktopSize(1920, 1080);
@@ -255,7 +255,7 @@ TEST_F(SettingsFileTest, GammaValues) {
         load(std::string("[General]\nCFG = 17\n[Adjustment]\nImage Gamma = ") + c.stored + "\n");
         EXPECT_EQ(settings.adjustment.imageGamma, c.value);
         ASSERT_TRUE(SaveSettings());
-        EXPECT_NE(readFile(path_).find(std::string("\r\nImage Gamma = ") + c.written + "\r\n"),
+        EXPECT_NE(ReadFile(path_).find(std::string("\r\nImage Gamma = ") + c.written + "\r\n"),
                   std::string::npos);
     }
     load("[General]\nCFG = 17\n[Adjustment]\nImage Gamma = NaN\n");
@@ -278,7 +278,7 @@ TEST_F(SettingsFileTest, ListedTextsAreTrimmedOthersKeepTheirBlanks) {
 
 TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     const std::string old = "[General]\r\nLanguage = old\r\n";
-    writeFile(path_, old);
+    WriteFile(path_, old);
     SetDefaults(false);
     interfaceSettings.settingsFilePath = path_.string();
 
@@ -293,7 +293,7 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(readFile(path_), old);
+    EXPECT_EQ(ReadFile(path_), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 
     // A folder that does not exist is not created by saving.
@@ -320,7 +320,7 @@ TEST_F(SettingsFileTest, ResetToDefaultsSavesAndReportsThemeAndIconSize) {
     EXPECT_TRUE(outcome.themeChanged);
     EXPECT_TRUE(outcome.iconSizeChanged);
     EXPECT_EQ(interfaceSettings.settingsFilePath, path_.string());
-    std::string saved = readFile(path_);
+    std::string saved = ReadFile(path_);
     EXPECT_NE(saved.find("\r\nLanguage = en\r\n"), std::string::npos);
     EXPECT_NE(saved.find("\r\nRecent Out Folders = \r\n"), std::string::npos);
 

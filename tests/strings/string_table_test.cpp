@@ -202,7 +202,7 @@ TEST(StringTable, BuildsFromOtherData) {
         {"", "Orphan", "%NO_STRING_ERROR%"},
     };
     for (const Lookup& c : cases) {
-        EXPECT_EQ(table.Lookup(c.section, c.key), c.text) << c.section << "/" << c.key;
+        EXPECT_EQ(table.lookup(c.section, c.key), c.text) << c.section << "/" << c.key;
     }
 }
 

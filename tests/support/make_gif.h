@@ -15,13 +15,13 @@ struct Rgb {
 };
 
 // Distinct, JPEG-robust colours for frames 0, 1, 2, ...
-inline Rgb frameColour(int index) {
+inline Rgb FrameColour(int index) {
     static const Rgb colours[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
                                   {0, 255, 255}, {255, 0, 255}, {255, 255, 255}, {0, 0, 0}};
     return colours[index % 8];
 }
 
-inline FIBITMAP* solidFrame(int width, int height, Rgb colour) {
+inline FIBITMAP* SolidFrame(int width, int height, Rgb colour) {
     FIBITMAP* image = FreeImage_Allocate(width, height, 8);
     RGBQUAD* palette = FreeImage_GetPalette(image);
     for (int i = 0; i < 256; ++i) {
@@ -38,13 +38,13 @@ inline FIBITMAP* solidFrame(int width, int height, Rgb colour) {
 }
 
 // Writes a GIF of `frames` full-canvas frames, frame k in frameColour(k).
-inline bool writeGif(const std::string& path, int frames, int width = 16, int height = 12) {
+inline bool WriteGif(const std::string& path, int frames, int width = 16, int height = 12) {
     FIMULTIBITMAP* gif = FreeImage_OpenMultiBitmap(FIF_GIF, path.c_str(), TRUE, FALSE, FALSE, 0);
     if (!gif) {
         return false;
     }
     for (int k = 0; k < frames; ++k) {
-        FIBITMAP* frame = solidFrame(width, height, frameColour(k));
+        FIBITMAP* frame = SolidFrame(width, height, FrameColour(k));
         FreeImage_AppendPage(gif, frame);
         FreeImage_Unload(frame);
     }
@@ -52,7 +52,7 @@ inline bool writeGif(const std::string& path, int frames, int width = 16, int he
 }
 
 // The colour at the centre of an image file, read back with FreeImage.
-inline bool centreColour(const std::string& path, Rgb& colour, unsigned* bpp = nullptr,
+inline bool CentreColour(const std::string& path, Rgb& colour, unsigned* bpp = nullptr,
                          unsigned* width = nullptr, unsigned* height = nullptr) {
     FIBITMAP* image = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
     if (!image) {
@@ -76,7 +76,7 @@ inline bool centreColour(const std::string& path, Rgb& colour, unsigned* bpp = n
     return true;
 }
 
-inline bool near(Rgb a, Rgb b, int tolerance = 24) {
+inline bool Near(Rgb a, Rgb b, int tolerance = 24) {
     auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
 }

@@ -30,7 +30,7 @@ struct ProgramResult {
     }
 };
 
-inline std::string shellQuote(const std::string& text) {
+inline std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) {
         if (c == '\'') {
@@ -43,7 +43,7 @@ inline std::string shellQuote(const std::string& text) {
 }
 
 // A private lock folder keeps tests from seeing each other's instance lock.
-inline std::string privateRuntimeDir() {
+inline std::string PrivateRuntimeDir() {
     static const std::string dir = [] {
         std::string templ = (std::filesystem::temp_directory_path() / "zd-run-XXXXXX").string();
         char* made = mkdtemp(templ.data());
@@ -54,17 +54,17 @@ inline std::string privateRuntimeDir() {
 
 // `workDir` empty: the current directory. `environment` is a prefix such as
 // "TZ=UTC ".
-inline ProgramResult runProgram(const std::vector<std::string>& arguments,
+inline ProgramResult RunProgram(const std::vector<std::string>& arguments,
                                 const std::string& workDir = {},
                                 const std::string& environment = {}) {
     std::string command;
     if (!workDir.empty()) {
-        command += "cd " + shellQuote(workDir) + " && ";
+        command += "cd " + ShellQuote(workDir) + " && ";
     }
-    command += "XDG_RUNTIME_DIR=" + shellQuote(privateRuntimeDir()) + " " + environment +
-               shellQuote(ZD_BINARY);
+    command += "XDG_RUNTIME_DIR=" + ShellQuote(PrivateRuntimeDir()) + " " + environment +
+               ShellQuote(ZD_BINARY);
     for (const std::string& argument : arguments) {
-        command += " " + shellQuote(argument);
+        command += " " + ShellQuote(argument);
     }
     command += " </dev/null";
     ProgramResult result;

@@ -13,7 +13,7 @@
 namespace zd::test {
 
 // A setting's current value as text; a decimal in its shortest exact form.
-inline std::string settingText(const SettingDescriptor& setting) {
+inline std::string SettingText(const SettingDescriptor& setting) {
     return std::visit(
         [](auto* field) -> std::string {
             using Field = std::remove_pointer_t<decltype(field)>;
@@ -31,20 +31,20 @@ inline std::string settingText(const SettingDescriptor& setting) {
 }
 
 // The value of "Group/Key" as text.
-inline std::string settingText(const std::string& path) {
+inline std::string SettingText(const std::string& path) {
     size_t slash = path.find('/');
     const SettingDescriptor* setting = FindSetting(path.substr(0, slash), path.substr(slash + 1));
     if (!setting) {
         return "no setting " + path;
     }
-    return settingText(*setting);
+    return SettingText(*setting);
 }
 
 // Every setting as "Group/Key=value" lines, so that two states compare whole.
-inline std::string dumpSettings() {
+inline std::string DumpSettings() {
     std::string out;
     for (const SettingDescriptor& setting : SettingsTable()) {
-        out += std::string(setting.group) + "/" + setting.key + "=" + settingText(setting) + "\n";
+        out += std::string(setting.group) + "/" + setting.key + "=" + SettingText(setting) + "\n";
     }
     return out;
 }

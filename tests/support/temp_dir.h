@@ -47,7 +47,7 @@ private:
     std::string path_;
 };
 
-inline std::string readFile(const std::string& path) {
+inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
