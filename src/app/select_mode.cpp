@@ -7,35 +7,45 @@
 #include "cli/exit_status.h"
 #include "cli/parse_arguments.h"
 #include "engine/run_state.h"
-#include "inputs/input_list.h"
 #include "platform/console_channel.h"
 #include "platform/program_path.h"
 #include "settings/defaults.h"
-#include "settings/image_format.h"
-#include "strings/string_table.h"
 
 namespace zd {
 
 namespace {
 
-int PrintVersion() {
-    ConsoleChannel console;
-    console.open();
-    console.setTitle(TitleText());
-    console.printLine(VersionText(kVersionNumber));
-    console.close();
+// The console as every console action uses it: opened with the program's
+// title, closed when the action ends.
+class OpenConsole {
+public:
+    OpenConsole() {
+        channel_.open();
+        channel_.setTitle(TitleText());
+    }
+    ~OpenConsole() { channel_.close(); }
+    OpenConsole(const OpenConsole&) = delete;
+    OpenConsole& operator=(const OpenConsole&) = delete;
+    ConsoleChannel& channel() { return channel_; }
+
+private:
+    ConsoleChannel channel_;
+};
+
+int PrintLines(const std::vector<std::string>& lines) {
+    OpenConsole console;
+    for (const std::string& line : lines) {
+        console.channel().printLine(line);
+    }
     return kExitSuccess;
 }
 
-int PrintUsage() {
-    ConsoleChannel console;
-    console.open();
-    console.setTitle(TitleText());
-    for (const std::string& line : UsageLines(ProgramBaseName())) {
-        console.printLine(line);
-    }
-    console.close();
-    return kExitSuccess;
+bool IsVersionWord(const std::string& action) {
+    return action == "-V" || action == "--VERSION";
+}
+
+bool IsHelpWord(const std::string& action) {
+    return action == "-H" || action == "-?" || action == "--HELP";
 }
 
 } // namespace
@@ -45,67 +55,65 @@ bool IsConsoleStart(const std::vector<std::string>& arguments) {
         return false;
     }
     const std::string action = OptionName(arguments[0]);
-    if (action == "-V" || action == "--VERSION" || action == "-H" || action == "-?" ||
-        action == "--HELP") {
+    if (IsVersionWord(action) || IsHelpWord(action)) {
         return true;
     }
     RunState scratch;
-    ParsedArguments parsed = ParseArguments(arguments, scratch);
+    Settings settings = DefaultSettings(true);
+    ParsedArguments parsed = ParseArguments(arguments, scratch, settings.conversion);
     return !parsed.errorText.empty() || parsed.consoleMode;
+}
+
+int RefuseSecondInstance() {
+    OpenConsole console;
+    console.channel().printLine("Error: Another instance of " + TitleText() +
+                                " is already running");
+    return kExitRefused;
 }
 
 std::optional<int> SelectMode(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
         return std::nullopt;
     }
-    BuildFormatTables();
-    runState.programFolder = ProgramFolder();
-    ResetRunState(runState);
-    inputList.clear();
-    SetDefaults(true);
-    BuildStringTable();
-
     const std::string action = OptionName(arguments[0]);
     if (action == "-U" || action == "-T") {
         // The uninstall prompt and the screenshot mode open windows; they
         // come with the desktop interface.
         return kExitSuccess;
     }
-    if (action == "-V" || action == "--VERSION") {
-        return PrintVersion();
+    if (IsVersionWord(action)) {
+        return PrintLines({VersionText(kVersionNumber)});
     }
-    if (action == "-H" || action == "-?" || action == "--HELP") {
-        return PrintUsage();
+    if (IsHelpWord(action)) {
+        return PrintLines(UsageLines(ProgramBaseName()));
     }
-    ParsedArguments parsed = ParseArguments(arguments, runState);
+    Settings settings = DefaultSettings(true);
+    RunState run;
+    run.programFolder = ProgramFolder();
+    ParsedArguments parsed = ParseArguments(arguments, run, settings.conversion);
     if (!parsed.errorText.empty()) {
-        ConsoleChannel console;
-        console.open();
-        console.setTitle(TitleText());
-        console.printLine("Error: " + parsed.errorText);
+        OpenConsole console;
+        console.channel().printLine("Error: " + parsed.errorText);
         if (parsed.pause) {
-            console.waitForKey();
+            console.channel().waitForKey();
         }
-        console.close();
         return kExitRefused;
     }
     if (!parsed.consoleMode) {
         return std::nullopt;
     }
-    ConsoleChannel console;
-    console.open();
-    console.setTitle(TitleText());
+    OpenConsole console;
     if (!parsed.quiet) {
         for (const std::string& line : BannerLines()) {
-            console.printLine(line);
+            console.channel().printLine(line);
         }
     }
-    const int status = RunConsoleConversion(runState, parsed.quiet, console, parsed.threads);
+    const int status = RunConsoleConversion(run, settings.conversion, parsed.quiet,
+                                            console.channel(), parsed.threads);
     if (parsed.pause) {
-        console.printLine("Press any key to exit.");
-        console.waitForKey();
+        console.channel().printLine("Press any key to exit.");
+        console.channel().waitForKey();
     }
-    console.close();
     return status;
 }
 

@@ -15,4 +15,7 @@ std::optional<int> SelectMode(const std::vector<std::string>& arguments);
 // argument error or an input option) rather than a desktop start.
 bool IsConsoleStart(const std::vector<std::string>& arguments);
 
+// A console start while another copy holds the lock: says so, exit status 1.
+int RefuseSecondInstance();
+
 } // namespace zd

@@ -21,20 +21,9 @@ namespace zd {
 
 namespace {
 
-int RefuseSecondInstance() {
-    ConsoleChannel console;
-    console.open();
-    console.setTitle(TitleText());
-    console.printLine("Error: Another instance of " + TitleText() + " is already running");
-    console.close();
-    return kExitRefused;
-}
-
 int RunDesktop() {
     // The desktop window comes later; until then a start without a console
     // action shows the usage text.
-    BuildFormatTables();
-    BuildStringTable();
     ConsoleChannel console;
     for (const std::string& line : UsageLines(ProgramBaseName())) {
         console.printLine(line);
@@ -50,6 +39,9 @@ int RunProgram(int argc, char** argv) {
     // the middle of writing a file; the lines it misses are lost, nothing else.
     std::signal(SIGPIPE, SIG_IGN);
     FreeImage_Initialise(FALSE);
+    // The tables both modes read, built once before anything else runs.
+    BuildFormatTables();
+    BuildStringTable();
     InstanceLock lock;
     int status = kExitSuccess;
     if (!lock.acquire(TitleText())) {

@@ -5,7 +5,8 @@
 
 namespace zd {
 
-bool ApplyCliProfile(const std::string& path, ParsedArguments& result) {
+bool ApplyCliProfile(const std::string& path, ConversionSettings& settings,
+                     ParsedArguments& result) {
     if (path.empty()) {
         return false;
     }
@@ -15,7 +16,7 @@ bool ApplyCliProfile(const std::string& path, ParsedArguments& result) {
     }
     for (const auto& [key, value] : profile.keysInGroup("CLI")) {
         if (const CliOption* option = FindProfileOption(key)) {
-            ApplyOptionValue(*option, TrimBlanks(value), result);
+            ApplyOptionValue(*option, TrimBlanks(value), settings, result);
         }
     }
     return true;

@@ -14,6 +14,7 @@ namespace zd {
 // opacity is read from the key --WM-SOLID-OPACITY.
 // False when the path is empty or the file cannot be read; true otherwise,
 // also when the file has no "CLI" group.
-bool ApplyCliProfile(const std::string& path, ParsedArguments& result);
+bool ApplyCliProfile(const std::string& path, ConversionSettings& settings,
+                     ParsedArguments& result);
 
 } // namespace zd

@@ -2,8 +2,8 @@
 
 #include "cli/exit_status.h"
 #include "cli/settings_echo.h"
+#include "engine/conversion_job.h"
 #include "engine/conversion_run.h"
-#include "engine/run_preparation.h"
 #include "engine/run_state.h"
 #include "inputs/folder_scan.h"
 #include "inputs/input_list.h"
@@ -13,8 +13,8 @@
 #include "platform/run_progress.h"
 #include "platform/stop_signal.h"
 #include "platform/text.h"
-#include "settings/conversion_settings.h"
 #include "settings/image_format.h"
+#include "settings/product_names.h"
 #include "strings/string_table.h"
 
 #include <thread>
@@ -23,11 +23,70 @@ namespace zd {
 
 namespace {
 
+// The "Error: " text of a refused job.
+std::string ConsoleMessage(const JobProblem& problem, const std::string& conversionType) {
+    switch (problem.check) {
+    case JobCheck::OutputFolder:
+        return "Invalid output folder";
+    case JobCheck::ConversionType:
+        return "Invalid conversion type";
+    case JobCheck::BitDepth:
+        return "Invalid " + conversionType + "-bpp value";
+    case JobCheck::JpgQuality:
+        return "Invalid jpg-quality value";
+    case JobCheck::Width:
+        return "Invalid width value";
+    case JobCheck::Height:
+        return "Invalid height value";
+    case JobCheck::Brightness:
+        return "Invalid brightness value";
+    case JobCheck::Contrast:
+        return "Invalid contrast value";
+    case JobCheck::Gamma:
+        return "Invalid gamma value";
+    case JobCheck::WatermarkFont:
+        return "Invalid watermark font";
+    case JobCheck::WatermarkImage:
+        return "Invalid watermark image";
+    }
+    return "Invalid settings";
+}
+
+// What the console shows of each file: the debug lines on standard output,
+// the reason a file failed on standard error.
+class ConsoleReport : public ConversionObserver {
+public:
+    ConsoleReport(ConsoleChannel& console, bool debug, bool quiet)
+        : console_(console), debug_(debug), quiet_(quiet) {}
+
+    void fileStarted(const std::string& inputPath) override {
+        if (debug_) {
+            console_.printLine("Processing: " + inputPath);
+        }
+    }
+    void fileFinished(const FileOutcome& outcome) override {
+        if (debug_) {
+            console_.printLine("Saving As: " + outcome.outputPath);
+            console_.printLine(outcome.converted ? "OK" : "Not OK");
+        }
+        if (!outcome.converted && !quiet_) {
+            console_.printNote(std::string(kShortName) + ": " + outcome.inputPath + ": " +
+                               outcome.failure);
+        }
+    }
+
+private:
+    ConsoleChannel& console_;
+    bool debug_;
+    bool quiet_;
+};
+
 class ConsoleRun {
 public:
-    ConsoleRun(RunState& run, bool quiet, ConsoleChannel& console, int workers)
-        : run_(run), quiet_(quiet), debug_(run.modeText == "DEBUG"), console_(console),
-          workers_(workers) {}
+    ConsoleRun(RunState& run, const ConversionSettings& settings, bool quiet,
+               ConsoleChannel& console, int workers)
+        : run_(run), settings_(settings), quiet_(quiet), debug_(run.modeText == "DEBUG"),
+          console_(console), workers_(workers) {}
 
     int execute();
 
@@ -49,15 +108,19 @@ private:
     // Each returns an exit status when the run must end, nothing otherwise.
     std::optional<int> checkInput();
     std::optional<int> checkOutput();
-    std::optional<int> checkConversionType();
+    // The job, or nothing when it was refused (the error line printed).
+    std::unique_ptr<const ConversionJob> prepareJob();
     int gatherInputs(StopSignal& stop);
-    int convert(int total, StopSignal& stop);
+    int convert(const ConversionJob& job, int total, StopSignal& stop);
 
     RunState& run_;
+    const ConversionSettings& settings_;
     bool quiet_;
     bool debug_;
     ConsoleChannel& console_;
     int workers_;
+    InputList inputs_;
+    NameCounters counters_ = FreshNameCounters();
 };
 
 std::optional<int> ConsoleRun::checkInput() {
@@ -92,51 +155,55 @@ std::optional<int> ConsoleRun::checkOutput() {
         return refuse("Incorrect output folder");
     }
     run_.outputFolder = WithTrailingSlash(ResolvePath(run_.outputFolder));
-    if (!IsExistingFolder(run_.outputFolder)) {
-        return refuse("Invalid output folder");
-    }
     return std::nullopt;
 }
 
-std::optional<int> ConsoleRun::checkConversionType() {
+std::unique_ptr<const ConversionJob> ConsoleRun::prepareJob() {
     if (run_.inputFormat.empty()) {
         run_.inputFormat = std::string(ProductInputFormats().front());
     }
     if (run_.conversionType.empty()) {
         run_.conversionType = std::string(ProductOutputFormats().front());
     }
-    debug("Conversion: " + run_.conversionType);
-    if (!IsOfferedOutputFormat(run_.conversionType)) {
-        return refuse("Invalid conversion type");
+    PreparedJob prepared = PrepareJob(settings_, {run_.outputFolder, run_.conversionType});
+    const std::optional<JobProblem>& problem = prepared.problem;
+    if (!problem || problem->check != JobCheck::OutputFolder) {
+        if (debug_) {
+            EchoSettings(console_, settings_, run_.inputFormat, run_.conversionType, problem);
+        }
     }
-    return std::nullopt;
+    if (problem) {
+        refuse(ConsoleMessage(*problem, run_.conversionType));
+    }
+    return std::move(prepared.job);
 }
 
 int ConsoleRun::gatherInputs(StopSignal& stop) {
-    inputList.clear();
-    if (run_.baseFolder.empty() && !(ToLowerAscii(ExtensionOf(run_.inputPath)) == "txt" ||
-                                     ToLowerAscii(ExtensionOf(run_.inputPath)) == "lst")) {
-        return AddFile(inputList, run_.inputPath, run_.baseFolder) ? 1 : 0;
+    const std::string extension = ToLowerAscii(ExtensionOf(run_.inputPath));
+    if (run_.baseFolder.empty() && extension != "txt" && extension != "lst") {
+        return AddFile(inputs_, run_.inputPath, run_.baseFolder) ? 1 : 0;
     }
     RunProgress progress;
     progress.reset();
     stop.watch(progress.running);
     std::thread builder([&] {
         if (!run_.baseFolder.empty()) {
-            RunFolderScan(inputList, run_.baseFolder, progress);
+            RunFolderScan(inputs_, run_.baseFolder, progress);
         } else {
-            RunListRead(inputList, run_.inputPath, run_.baseFolder, progress);
+            RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress);
         }
     });
     builder.join();
     return progress.readDone();
 }
 
-int ConsoleRun::convert(int total, StopSignal& stop) {
+int ConsoleRun::convert(const ConversionJob& job, int total, StopSignal& stop) {
     RunProgress progress;
     progress.reset();
     stop.watch(progress.running);
-    std::thread worker([&] { RunConversion(run_, inputList, progress, &console_, workers_); });
+    ConsoleReport report(console_, debug_, quiet_);
+    std::thread worker(
+        [&] { RunConversion(job, inputs_, progress, counters_, &report, workers_); });
     worker.join();
     const int converted = progress.readDone();
     if (converted > 0) {
@@ -151,17 +218,17 @@ int ConsoleRun::convert(int total, StopSignal& stop) {
 
 int ConsoleRun::execute() {
     status(T("General", "Preparing"));
-    for (auto check :
-         {&ConsoleRun::checkInput, &ConsoleRun::checkOutput, &ConsoleRun::checkConversionType}) {
-        if (auto ended = (this->*check)()) {
-            return *ended;
-        }
+    if (auto ended = checkInput()) {
+        return *ended;
     }
-    SettingsEcho echo(debug_ ? &console_ : nullptr);
-    if (auto message = echo.checkSettings(run_.inputFormat, run_.conversionType)) {
-        return refuse(*message);
+    if (auto ended = checkOutput()) {
+        return *ended;
     }
-    PrepareOutput(run_);
+    // The job holds the watermark font from here to the end of the run.
+    std::unique_ptr<const ConversionJob> job = prepareJob();
+    if (!job) {
+        return kExitRefused;
+    }
 
     std::atomic<uint8_t> idle{1};
     StopSignal stop(idle);
@@ -174,13 +241,14 @@ int ConsoleRun::execute() {
         return kExitNothingConverted;
     }
     status(T("General", "Converting"));
-    return convert(total, stop);
+    return convert(*job, total, stop);
 }
 
 } // namespace
 
-int RunConsoleConversion(RunState& run, bool quiet, ConsoleChannel& console, int workers) {
-    return ConsoleRun(run, quiet, console, workers).execute();
+int RunConsoleConversion(RunState& run, const ConversionSettings& settings, bool quiet,
+                         ConsoleChannel& console, int workers) {
+    return ConsoleRun(run, settings, quiet, console, workers).execute();
 }
 
 } // namespace zd

@@ -12,7 +12,7 @@ namespace zd {
 
 namespace {
 
-void StoreNumber(const SettingField& field, int32_t value) {
+void StoreNumber(const FieldPointer& field, int32_t value) {
     if (int32_t* const* wide = std::get_if<int32_t*>(&field)) {
         **wide = value;
     } else if (int8_t* const* narrow = std::get_if<int8_t*>(&field)) {
@@ -56,7 +56,8 @@ std::string JoinQuoted(const std::vector<std::string>& arguments, size_t& index,
 }
 
 void ApplyArgument(const CliOption& option, const std::vector<std::string>& arguments,
-                   size_t& index, RunState& state, ParsedArguments& result) {
+                   size_t& index, RunState& state, ConversionSettings& settings,
+                   ParsedArguments& result) {
     switch (option.job) {
     case JobOption::Debug:
         state.modeText = "DEBUG";
@@ -76,7 +77,7 @@ void ApplyArgument(const CliOption& option, const std::vector<std::string>& argu
         break;
     }
     if (option.kind == ValueKind::Switch) {
-        ApplyOptionValue(option, {}, result);
+        ApplyOptionValue(option, {}, settings, result);
         return;
     }
 
@@ -120,23 +121,24 @@ void ApplyArgument(const CliOption& option, const std::vector<std::string>& argu
         }
         break;
     case JobOption::Profile:
-        if (!ApplyCliProfile(value, result)) {
+        if (!ApplyCliProfile(value, settings, result)) {
             result.errorText = kInvalidProfile;
         }
         break;
     default:
-        ApplyOptionValue(option, value, result);
+        ApplyOptionValue(option, value, settings, result);
         break;
     }
 }
 
 } // namespace
 
-void ApplyOptionValue(const CliOption& option, std::string_view value, ParsedArguments& result) {
+void ApplyOptionValue(const CliOption& option, std::string_view value, ConversionSettings& settings,
+                      ParsedArguments& result) {
     if (option.job == JobOption::Threads) {
         result.threads = ReadIntegerValue(value);
     } else if (option.target) {
-        const SettingField& field = option.target->field;
+        const FieldPointer field = *FieldIn(*option.target, settings);
         switch (option.kind) {
         case ValueKind::Switch:
             break;
@@ -160,16 +162,17 @@ void ApplyOptionValue(const CliOption& option, std::string_view value, ParsedArg
     }
     for (const FixedValue& fixed : option.fixed) {
         if (fixed.setting) {
-            StoreNumber(fixed.setting->field, fixed.value);
+            StoreNumber(*FieldIn(*fixed.setting, settings), fixed.value);
         }
     }
 }
 
-ParsedArguments ParseArguments(const std::vector<std::string>& arguments, RunState& state) {
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, RunState& state,
+                               ConversionSettings& settings) {
     ParsedArguments result;
     for (size_t index = 0; index < arguments.size() && result.errorText.empty(); ++index) {
         if (const CliOption* option = FindCommandLineOption(OptionName(arguments[index]))) {
-            ApplyArgument(*option, arguments, index, state, result);
+            ApplyArgument(*option, arguments, index, state, settings, result);
         }
     }
     return result;

@@ -27,18 +27,20 @@ struct ParsedArguments {
 };
 
 // Applies every argument (the program's own path not included) from left to
-// right: setting options write the process-wide ConversionSettings, the job
+// right: setting options write `settings`, the job
 // options write `state` and the result. A later option overwrites an earlier
 // one; a --profile applies its options at its place in the order. Stops at
 // the first error, keeping what the options before it applied. Arguments
 // that name no option (action words after the first argument, unknown
 // options, bare words) are skipped.
-ParsedArguments ParseArguments(const std::vector<std::string>& arguments, RunState& state);
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, RunState& state,
+                               ConversionSettings& settings);
 
 // Stores `value`, converted as the option's kind demands, and the option's
 // fixed values. Shared by the argument loop and the profile reader; values
 // are not range-checked. Of the job options only --threads is handled here
 // (into `result`); the others belong to the argument loop.
-void ApplyOptionValue(const CliOption& option, std::string_view value, ParsedArguments& result);
+void ApplyOptionValue(const CliOption& option, std::string_view value, ConversionSettings& settings,
+                      ParsedArguments& result);
 
 } // namespace zd

@@ -1,13 +1,9 @@
 #include "cli/settings_echo.h"
 
 #include "cli/option_table.h"
-#include "engine/run_preparation.h"
-#include "engine/watermark_font.h"
 #include "platform/console_channel.h"
-#include "platform/path_words.h"
 #include "platform/text.h"
-#include "settings/conversion_settings.h"
-#include "settings/image_format.h"
+#include "settings/setting_codes.h"
 
 #include <cstdio>
 
@@ -29,106 +25,136 @@ std::string GammaText(float gamma) {
 struct OutputEchoLine {
     const char* type;
     const char* label;
-    const int32_t* value;
+    int32_t OutputSettings::*value;
     WordList list;
 };
 
-} // namespace
+constexpr OutputEchoLine kOutputLines[] = {
+    {"bmp", "BMP Compression: ", &OutputSettings::bmpCompression, WordList::Compression},
+    {"bmp", "BMP Color Table: ", &OutputSettings::bmpColorTable, WordList::ColourTable},
+    {"exr", "EXR Compression: ", &OutputSettings::exrCompression, WordList::Compression},
+    {"jpg", "JPG Chroma Subsampling: ", &OutputSettings::jpgChroma, WordList::Chroma},
+    {"jpg", "JPG Save As: ", &OutputSettings::jpgSaveAs, WordList::JpegMode},
+    {"png", "PNG Compression: ", &OutputSettings::pngCompression, WordList::Compression},
+    {"tga", "TGA Compression: ", &OutputSettings::tgaCompression, WordList::Compression},
+    {"tiff", "TIFF Compression: ", &OutputSettings::tiffCompression, WordList::Compression},
+    {"tiff", "TIFF Color Model: ", &OutputSettings::tiffColorModel, WordList::ColourModel},
+};
 
-SettingsEcho::~SettingsEcho() {
-    if (fontLoaded_) {
-        ReleaseWatermarkFont();
+class Echo {
+public:
+    Echo(ConsoleChannel& console, const ConversionSettings& settings,
+         const std::optional<JobProblem>& problem)
+        : console_(console), s_(settings), problem_(problem) {}
+
+    // Each returns false once the echo has reached the failed setting.
+    bool conversion(const std::string& type);
+    void input(const std::string& format);
+    bool output(const std::string& type);
+    bool transform();
+    bool adjustment();
+    void frame();
+    bool watermark();
+    void naming();
+
+private:
+    void line(const std::string& label, const std::string& value) {
+        console_.printLine(label + value);
+    }
+    void number(const std::string& label, long long value) { line(label, std::to_string(value)); }
+    void word(const std::string& label, WordList list, int32_t code) {
+        line(label, CodeToWord(list, code));
+    }
+    bool failed(JobCheck check) const { return problem_ && problem_->check == check; }
+    void placement(int boundary, int position, int xOffset, int yOffset, int rotation, int size);
+
+    ConsoleChannel& console_;
+    const ConversionSettings& s_;
+    const std::optional<JobProblem>& problem_;
+};
+
+bool Echo::conversion(const std::string& type) {
+    line("Conversion: ", type);
+    return !failed(JobCheck::ConversionType);
+}
+
+void Echo::input(const std::string& format) {
+    const InputSettings& in = s_.input;
+    if (format == "dds") {
+        word("DDS Load As: ", WordList::DdsLoad, in.ddsLoadAs);
+    } else if (format == "gif") {
+        word("GIF Frame Loading: ", WordList::FrameSelection, in.gifFrameLoading);
+    } else if (format == "ico") {
+        word("ICO Frame Loading: ", WordList::FrameSelection, in.icoFrameLoading);
+    } else if (format == "raw") {
+        word("RAW Load As: ", WordList::RawLoad, in.rawLoadAs);
+        number("RAW Header Size: ", in.rawHeaderSize);
+        number("RAW Image Width: ", in.rawImageWidth);
+        number("RAW Image Height: ", in.rawImageHeight);
+        word("RAW Tone Mapping: ", WordList::ToneMapping, in.rawToneMapping);
+    } else if (format == "tiff") {
+        word("TIFF Frame Loading: ", WordList::FrameSelection, in.tiffFrameLoading);
     }
 }
 
-void SettingsEcho::line(const std::string& label, const std::string& value) {
-    if (console_) {
-        console_->printLine(label + value);
-    }
-}
-
-void SettingsEcho::number(const std::string& label, long long value) {
-    line(label, std::to_string(value));
-}
-
-std::optional<std::string> SettingsEcho::checkOutput(const std::string& type) {
-    const auto& out = settings.output;
-    const int32_t depth = BitDepthSettingOf(type);
-    number(ToUpperAscii(type) + " BPP: ", depth);
-    const OutputEchoLine lines[] = {
-        {"bmp", "BMP Compression: ", &out.bmpCompression, WordList::Compression},
-        {"bmp", "BMP Color Table: ", &out.bmpColorTable, WordList::ColourTable},
-        {"exr", "EXR Compression: ", &out.exrCompression, WordList::Compression},
-        {"jpg", "JPG Chroma Subsampling: ", &out.jpgChroma, WordList::Chroma},
-        {"jpg", "JPG Save As: ", &out.jpgSaveAs, WordList::JpegMode},
-        {"png", "PNG Compression: ", &out.pngCompression, WordList::Compression},
-        {"tga", "TGA Compression: ", &out.tgaCompression, WordList::Compression},
-        {"tiff", "TIFF Compression: ", &out.tiffCompression, WordList::Compression},
-        {"tiff", "TIFF Color Model: ", &out.tiffColorModel, WordList::ColourModel},
-    };
+bool Echo::output(const std::string& type) {
+    const OutputSettings& out = s_.output;
+    number(ToUpperAscii(type) + " BPP: ", BitDepthSettingOf(s_, type));
     if (type == "jpg") {
         number("JPG Quality: ", out.jpgQuality);
     }
-    for (const OutputEchoLine& echo : lines) {
+    for (const OutputEchoLine& echo : kOutputLines) {
         if (type == echo.type) {
-            line(echo.label, CodeToWord(echo.list, *echo.value));
+            word(echo.label, echo.list, out.*echo.value);
         }
     }
     if (type == "png") {
         line("PNG Interlaced: ", Flag(out.pngInterlaced));
     }
-    if (!IsValidBitDepth(type, depth)) {
-        return "Invalid " + type + "-bpp value";
-    }
-    if (type == "jpg" && (out.jpgQuality < 1 || out.jpgQuality > 100)) {
-        return "Invalid jpg-quality value";
-    }
-    return std::nullopt;
+    return !failed(JobCheck::BitDepth) && !failed(JobCheck::JpgQuality);
 }
 
-std::optional<std::string> SettingsEcho::checkTransform() {
-    const auto& tr = settings.transform;
+bool Echo::transform() {
+    const TransformSettings& tr = s_.transform;
     if (tr.doImageRotation) {
-        line("Image Rotation Type: ", CodeToWord(WordList::RotationType, tr.imageRotationType));
+        word("Image Rotation Type: ", WordList::RotationType, tr.imageRotationType);
         number("Image Rotation: ", tr.imageRotation);
         line("Image Rotation Back Color: ", tr.imageRotationBackColor);
     }
     if (tr.doImageResize) {
         line("Width: ",
              std::to_string(tr.imageWidth) + " " + CodeToWord(WordList::Unit, tr.imageWidthUnit));
-        if (tr.imageWidth == 0) {
-            return "Invalid width value";
+        if (failed(JobCheck::Width)) {
+            return false;
         }
         line("Height: ",
              std::to_string(tr.imageHeight) + " " + CodeToWord(WordList::Unit, tr.imageHeightUnit));
-        if (tr.imageHeight == 0) {
-            return "Invalid height value";
+        if (failed(JobCheck::Height)) {
+            return false;
         }
         line("Keep Aspect Ratio: ", Flag(tr.keepAspectRatio));
-        line("Image Resize Type: ", CodeToWord(WordList::ResizeType, tr.imageResizeType));
-        line("Image Resize Algorithm: ",
-             CodeToWord(WordList::ResizeAlgorithm, tr.imageResizeAlgorithm));
+        word("Image Resize Type: ", WordList::ResizeType, tr.imageResizeType);
+        word("Image Resize Algorithm: ", WordList::ResizeAlgorithm, tr.imageResizeAlgorithm);
     }
     line("Flip Horizontal: ", Flag(tr.doImageFlipHorizontal));
     line("Flip Vertical: ", Flag(tr.doImageFlipVertical));
-    return std::nullopt;
+    return true;
 }
 
-std::optional<std::string> SettingsEcho::checkAdjustment() {
-    const auto& ad = settings.adjustment;
+bool Echo::adjustment() {
+    const AdjustmentSettings& ad = s_.adjustment;
     if (ad.doImageColorCorrection) {
         number("Brightness: ", ad.imageBrightness);
-        if (ad.imageBrightness < -100 || ad.imageBrightness > 100) {
-            return "Invalid brightness value";
+        if (failed(JobCheck::Brightness)) {
+            return false;
         }
         number("Contrast: ", ad.imageContrast);
-        if (ad.imageContrast < -100 || ad.imageContrast > 100) {
-            return "Invalid contrast value";
+        if (failed(JobCheck::Contrast)) {
+            return false;
         }
         line("Gamma: ", GammaText(ad.imageGamma));
-        // Compared as 32-bit floats, so 0.01 and 9.99 themselves pass; NaN fails.
-        if (!(ad.imageGamma >= 0.01f && ad.imageGamma <= 9.99f)) {
-            return "Invalid gamma value";
+        if (failed(JobCheck::Gamma)) {
+            return false;
         }
         line("Invert: ", Flag(ad.imageInvert));
     }
@@ -136,13 +162,13 @@ std::optional<std::string> SettingsEcho::checkAdjustment() {
     if (ad.doImageThreshold) {
         number("Image Threshold: ", ad.imageThreshold);
     }
-    return std::nullopt;
+    return true;
 }
 
-void SettingsEcho::echoFrame() {
-    const auto& fr = settings.frame;
-    line("Frame: ", CodeToWord(WordList::FrameKind, fr.doFrame));
-    if (fr.doFrame == 1) {
+void Echo::frame() {
+    const FrameSettings& fr = s_.frame;
+    word("Frame: ", WordList::FrameKind, fr.doFrame);
+    if (fr.doFrame == kSolidFrame) {
         number("Frame left: ", fr.solidLeft);
         number("Frame right: ", fr.solidRight);
         number("Frame top: ", fr.solidTop);
@@ -155,94 +181,71 @@ void SettingsEcho::echoFrame() {
     }
 }
 
-void SettingsEcho::echoPlacement(int boundary, int position, int xOffset, int yOffset, int rotation,
-                                 int size) {
-    line("Watermark boundary: ", CodeToWord(WordList::Boundary, boundary));
-    line("Watermark position: ", CodeToWord(WordList::Position, position));
+void Echo::placement(int boundary, int position, int xOffset, int yOffset, int rotation, int size) {
+    word("Watermark boundary: ", WordList::Boundary, boundary);
+    word("Watermark position: ", WordList::Position, position);
     line("Watermark offset (x/y): ", std::to_string(xOffset) + "/" + std::to_string(yOffset));
     number("Watermark rotation: ", rotation);
-    line("Watermark size/mode: ", CodeToWord(WordList::SizeMode, size));
+    word("Watermark size/mode: ", WordList::SizeMode, size);
 }
 
-std::optional<std::string> SettingsEcho::checkWatermark() {
-    const auto& wm = settings.watermark;
-    line("Watermark: ", CodeToWord(WordList::WatermarkKind, wm.doWatermark));
-    if (wm.doWatermark == 1) {
+bool Echo::watermark() {
+    const WatermarkSettings& wm = s_.watermark;
+    word("Watermark: ", WordList::WatermarkKind, wm.doWatermark);
+    if (wm.doWatermark == kTextWatermark) {
         line("Watermark text: ", wm.text);
         line("Watermark font: ", wm.font);
         number("Watermark font size: ", wm.fontSize);
         number("Watermark font leading: ", wm.fontLeading);
         line("Watermark font color: ", wm.fontColor);
-        line("Watermark font style: ", CodeToWord(WordList::FontStyle, wm.fontStyle));
-        line("Watermark font effect: ", CodeToWord(WordList::FontEffect, wm.fontEffect));
+        word("Watermark font style: ", WordList::FontStyle, wm.fontStyle);
+        word("Watermark font effect: ", WordList::FontEffect, wm.fontEffect);
         line("Watermark text antialiasing: ", Flag(wm.textAntialiasing));
-        line("Watermark text alignment: ", CodeToWord(WordList::Alignment, wm.textAlignment));
+        word("Watermark text alignment: ", WordList::Alignment, wm.textAlignment);
         number("Watermark text padding: ", wm.textPadding);
         number("Watermark text opacity: ", wm.textOpacity);
         line("Watermark background color: ", wm.backColor);
         number("Watermark background opacity: ", wm.backOpacity);
-        echoPlacement(wm.textBoundary, wm.textPosition, wm.textXOffset, wm.textYOffset,
-                      wm.textRotation, wm.textSize);
-        fontLoaded_ = LoadWatermarkFont();
-        if (!fontLoaded_) {
-            return "Invalid watermark font";
-        }
-    } else if (wm.doWatermark == 2) {
+        placement(wm.textBoundary, wm.textPosition, wm.textXOffset, wm.textYOffset, wm.textRotation,
+                  wm.textSize);
+    } else if (wm.doWatermark == kImageWatermark) {
         line("Watermark image: ", wm.image);
         line("Watermark greyscale: ", Flag(wm.imageGreyscale));
         number("Watermark opacity: ", wm.imageOpacity);
-        echoPlacement(wm.imageBoundary, wm.imagePosition, wm.imageXOffset, wm.imageYOffset,
-                      wm.imageRotation, wm.imageSize);
-        if (FileSizeOf(wm.image) <= 0) {
-            return "Invalid watermark image";
-        }
+        placement(wm.imageBoundary, wm.imagePosition, wm.imageXOffset, wm.imageYOffset,
+                  wm.imageRotation, wm.imageSize);
     }
-    return std::nullopt;
+    return !failed(JobCheck::WatermarkFont) && !failed(JobCheck::WatermarkImage);
 }
 
-void SettingsEcho::echoNaming() {
-    const auto& av = settings.advanced;
+void Echo::naming() {
+    const AdvancedSettings& av = s_.advanced;
     line("Filename Mask: ", av.filenameMask);
-    line("File Timestamp: ", CodeToWord(WordList::Timestamp, av.fileTimestamp));
-    if (av.fileTimestamp == 2) {
+    word("File Timestamp: ", WordList::Timestamp, av.fileTimestamp);
+    if (av.fileTimestamp == kCustomTime) {
         number("Custom Timestamp: ", av.customTimestamp);
     }
     line("Keep Subfolders: ", Flag(av.keepSubfolders));
 }
 
-std::optional<std::string> SettingsEcho::checkSettings(const std::string& inputFormat,
-                                                       const std::string& conversionType) {
-    const auto& in = settings.input;
-    if (inputFormat == "dds") {
-        line("DDS Load As: ", CodeToWord(WordList::DdsLoad, in.ddsLoadAs));
-    } else if (inputFormat == "gif") {
-        line("GIF Frame Loading: ", CodeToWord(WordList::FrameSelection, in.gifFrameLoading));
-    } else if (inputFormat == "ico") {
-        line("ICO Frame Loading: ", CodeToWord(WordList::FrameSelection, in.icoFrameLoading));
-    } else if (inputFormat == "raw") {
-        line("RAW Load As: ", CodeToWord(WordList::RawLoad, in.rawLoadAs));
-        number("RAW Header Size: ", in.rawHeaderSize);
-        number("RAW Image Width: ", in.rawImageWidth);
-        number("RAW Image Height: ", in.rawImageHeight);
-        line("RAW Tone Mapping: ", CodeToWord(WordList::ToneMapping, in.rawToneMapping));
-    } else if (inputFormat == "tiff") {
-        line("TIFF Frame Loading: ", CodeToWord(WordList::FrameSelection, in.tiffFrameLoading));
+} // namespace
+
+void EchoSettings(ConsoleChannel& console, const ConversionSettings& settings,
+                  const std::string& inputFormat, const std::string& conversionType,
+                  const std::optional<JobProblem>& problem) {
+    Echo echo(console, settings, problem);
+    if (!echo.conversion(conversionType)) {
+        return;
     }
-    if (auto problem = checkOutput(conversionType)) {
-        return problem;
+    echo.input(inputFormat);
+    if (!echo.output(conversionType) || !echo.transform() || !echo.adjustment()) {
+        return;
     }
-    if (auto problem = checkTransform()) {
-        return problem;
+    echo.frame();
+    if (!echo.watermark()) {
+        return;
     }
-    if (auto problem = checkAdjustment()) {
-        return problem;
-    }
-    echoFrame();
-    if (auto problem = checkWatermark()) {
-        return problem;
-    }
-    echoNaming();
-    return std::nullopt;
+    echo.naming();
 }
 
 } // namespace zd

@@ -16,8 +16,7 @@ Bitmap WidenTo24Bits(Bitmap image) {
 
 } // namespace
 
-Bitmap CorrectColors(Bitmap image) {
-    const AdjustmentSettings& adjustment = settings.adjustment;
+Bitmap CorrectColors(Bitmap image, const AdjustmentSettings& adjustment) {
     if (!image || !adjustment.doImageColorCorrection) {
         return image;
     }
@@ -35,8 +34,8 @@ Bitmap CorrectColors(Bitmap image) {
     return image;
 }
 
-Bitmap MakeGreyscale(Bitmap image) {
-    if (!image || !settings.adjustment.doImageGreyscale) {
+Bitmap MakeGreyscale(Bitmap image, const AdjustmentSettings& adjustment) {
+    if (!image || !adjustment.doImageGreyscale) {
         return image;
     }
     if (FreeImage_GetBPP(image.get()) > 32) {
@@ -48,8 +47,7 @@ Bitmap MakeGreyscale(Bitmap image) {
     return Bitmap(FreeImage_ConvertToGreyscale(image.get()));
 }
 
-Bitmap ApplyThreshold(Bitmap image) {
-    const AdjustmentSettings& adjustment = settings.adjustment;
+Bitmap ApplyThreshold(Bitmap image, const AdjustmentSettings& adjustment) {
     if (!image || !adjustment.doImageThreshold) {
         return image;
     }

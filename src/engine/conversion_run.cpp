@@ -5,14 +5,15 @@
 #include "engine/filename_mask.h"
 #include "inputs/input_list.h"
 #include "platform/atomic_file.h"
-#include "platform/console_channel.h"
 #include "platform/path_words.h"
 #include "platform/run_progress.h"
 #include "platform/text.h"
-#include "settings/conversion_settings.h"
+#include "settings/setting_codes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -43,62 +44,88 @@ void CreateSubfolders(const std::string& outputFolder, const std::string& subfol
     }
 }
 
-// Names and writes one frame as soon as it is encoded.
-bool WriteFrame(const RunState& run, FileJob& job, const EncodedFrame& frame,
-                std::vector<std::string>& written) {
-    job.width = frame.width;
-    job.height = frame.height;
-    job.outputDepth = frame.outputDepth;
-    job.outputPath = BuildOutputPath(run, job);
-    const std::string path = frame.numbered
-                                 ? FramePath(job.outputPath, run.conversionType, frame.index)
-                                 : job.outputPath;
-    if (!frame.encoded || !WriteFileAtomically(path, frame.bytes)) {
-        return false;
+// A throw from deep inside a library fails the file in hand, not the run.
+FileFailure ConvertGuarded(const ConversionJob& run, FileJob& file, const FrameSink& sink) {
+    try {
+        return ConvertFile(run, file, sink);
+    } catch (const std::exception& error) {
+        return std::string("internal error: ") + error.what();
+    } catch (...) {
+        return "internal error";
     }
-    written.push_back(path);
-    return true;
 }
 
-// What the worker says of each file in console debug mode.
-struct DebugLines {
-    ConsoleChannel* console = nullptr;
-    void processing(const std::string& path) const {
-        if (console) {
-            console->printLine("Processing: " + path);
+// Everything that happens to one file on the committing thread, in the same
+// order whichever way it was converted: its subfolder, the observer, the
+// names and writes of its frames, then the counters and time stamps.
+class FileCommit {
+public:
+    FileCommit(const ConversionJob& run, const InputEntry& entry, NameCounters& counters,
+               ConversionObserver* observer)
+        : run_(run), counters_(counters), observer_(observer) {
+        file_.inputPath = entry.path;
+        file_.subfolder = entry.subfolder;
+        file_.fileCounter = counters.fileCounter;
+        file_.randomNumber = counters.randomNumber;
+        if (run.settings.advanced.keepSubfolders) {
+            CreateSubfolders(run.outputFolder, entry.subfolder);
+        }
+        if (observer_) {
+            observer_->fileStarted(entry.path);
         }
     }
-    void outcome(const std::string& outputPath, bool ok) const {
-        if (console) {
-            console->printLine("Saving As: " + outputPath);
-            console->printLine(ok ? "OK" : "Not OK");
+
+    FileJob& file() { return file_; }
+
+    // Names and writes one frame; empty when it was written, else why not.
+    std::string write(const EncodedFrame& frame) {
+        file_.width = frame.width;
+        file_.height = frame.height;
+        file_.outputDepth = frame.outputDepth;
+        file_.outputPath = BuildOutputPath(run_, file_);
+        const std::string path = frame.numbered
+                                     ? FramePath(file_.outputPath, run_.conversionType, frame.index)
+                                     : file_.outputPath;
+        if (!WriteFileAtomically(path, frame.bytes)) {
+            const int error = errno;
+            return "cannot write " + path + ": " + std::strerror(error);
         }
+        written_.push_back(path);
+        return {};
     }
+
+    // True when the file counts as converted.
+    bool finish(FileFailure failure) {
+        FileOutcome outcome;
+        outcome.inputPath = file_.inputPath;
+        outcome.outputPath = file_.outputPath;
+        outcome.converted = failure.empty();
+        outcome.failure = std::move(failure);
+        if (outcome.converted) {
+            counters_.randomNumber = DrawRandomNumber();
+            ++counters_.fileCounter;
+            for (const std::string& path : written_) {
+                ApplyFileTimestamp(run_.settings.advanced, file_.inputPath, path);
+            }
+        }
+        outcome.written = std::move(written_);
+        if (observer_) {
+            observer_->fileFinished(outcome);
+        }
+        return outcome.converted;
+    }
+
+private:
+    const ConversionJob& run_;
+    NameCounters& counters_;
+    ConversionObserver* observer_;
+    FileJob file_;
+    std::vector<std::string> written_;
 };
 
-FileJob JobFor(const RunState& run, const InputEntry& entry) {
-    FileJob job;
-    job.inputPath = entry.path;
-    job.subfolder = entry.subfolder;
-    job.fileCounter = run.fileCounter;
-    job.randomNumber = run.randomNumber;
-    return job;
-}
-
-// After a converted file: the name counters move on and every file written
-// for it gets its time stamp.
-void FinishConvertedFile(RunState& run, const std::string& inputPath,
-                         const std::vector<std::string>& written) {
-    run.randomNumber = DrawRandomNumber();
-    ++run.fileCounter;
-    for (const std::string& path : written) {
-        ApplyFileTimestamp(inputPath, path);
-    }
-}
-
 // One file at a time, each frame written as soon as it is encoded.
-int32_t ConvertOneByOne(RunState& run, const InputList& list, RunProgress& progress,
-                        const DebugLines& debug) {
+int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProgress& progress,
+                        NameCounters& counters, ConversionObserver* observer) {
     int32_t started = 0;
     int32_t converted = 0;
     for (const InputEntry& entry : list.entries()) {
@@ -107,20 +134,10 @@ int32_t ConvertOneByOne(RunState& run, const InputList& list, RunProgress& progr
             break;
         }
         progress.setProcessed(++started, &entry.path);
-        if (settings.advanced.keepSubfolders) {
-            CreateSubfolders(run.outputFolder, entry.subfolder);
-        }
-        debug.processing(entry.path);
-        FileJob job = JobFor(run, entry);
-        std::vector<std::string> written;
-        const bool ok = ConvertFile(run, job, [&](const EncodedFrame& frame) {
-            return WriteFrame(run, job, frame, written);
-        });
-        debug.outcome(job.outputPath, ok);
-        if (ok) {
-            ++converted;
-            FinishConvertedFile(run, entry.path, written);
-        }
+        FileCommit commit(run, entry, counters, observer);
+        FileFailure failure = ConvertGuarded(
+            run, commit.file(), [&](const EncodedFrame& frame) { return commit.write(frame); });
+        converted += commit.finish(std::move(failure)) ? 1 : 0;
     }
     return converted;
 }
@@ -129,109 +146,135 @@ int32_t ConvertOneByOne(RunState& run, const InputList& list, RunProgress& progr
 struct PendingFile {
     bool ready = false;
     std::vector<EncodedFrame> frames;
+    FileFailure failure;
 };
 
 // Several workers decode, process and encode files side by side, taking them
-// in list order; this thread writes them in list order, so names, counters,
-// output bytes and debug lines are those of a one-by-one run. At most two
-// files per worker are in flight.
-int32_t ConvertSideBySide(RunState& run, const InputList& list, RunProgress& progress,
-                          const DebugLines& debug, int workers) {
-    const std::vector<InputEntry>& entries = list.entries();
-    const size_t window = 2 * static_cast<size_t>(workers);
-    std::vector<PendingFile> pending(entries.size());
-    std::mutex guard;
-    std::condition_variable changed;
-    size_t nextToStart = 0;
-    size_t nextToCommit = 0;
-    bool stopStarting = false;
-    int finishedWorkers = 0;
+// in list order; the calling thread writes them in list order, so names,
+// counters, output bytes and observer calls are those of a one-by-one run.
+// At most two files per worker are in flight.
+class SideBySideRun {
+public:
+    SideBySideRun(const ConversionJob& run, const InputList& list, RunProgress& progress)
+        : run_(run), entries_(list.entries()), progress_(progress), pending_(entries_.size()) {}
 
-    auto work = [&] {
-        for (;;) {
-            progress.waitWhilePaused();
-            size_t index;
-            {
-                std::unique_lock lock(guard);
-                changed.wait(lock, [&] {
-                    return stopStarting || nextToStart >= entries.size() ||
-                           nextToStart < nextToCommit + window;
-                });
-                if (!stopStarting && !progress.isRunning()) {
-                    stopStarting = true;
-                }
-                if (stopStarting || nextToStart >= entries.size()) {
-                    ++finishedWorkers;
-                    changed.notify_all();
-                    return;
-                }
-                index = nextToStart++;
-                // Published under the same lock, so processed only grows.
-                progress.setProcessed(static_cast<int32_t>(index + 1), &entries[index].path);
-            }
-            // The counters belong to the committer; the file's own values are
-            // given to it when it is written (a watermark that shows them
-            // makes the run go one file at a time).
-            FileJob job;
-            job.inputPath = entries[index].path;
-            job.subfolder = entries[index].subfolder;
-            PendingFile file;
-            ConvertFile(run, job, [&](const EncodedFrame& frame) {
-                file.frames.push_back(frame);
-                return frame.encoded;
-            });
-            {
-                std::lock_guard lock(guard);
-                file.ready = true;
-                pending[index] = std::move(file);
-            }
-            changed.notify_all();
-        }
-    };
-    std::vector<std::thread> threads;
+    // False when not a single worker could be started.
+    bool start(int workers);
+    int32_t commitAll(NameCounters& counters, ConversionObserver* observer);
+
+private:
+    void work();
+    // The next file for a worker to take; false when there is none to take.
+    bool take(size_t& index);
+
+    const ConversionJob& run_;
+    const std::vector<InputEntry>& entries_;
+    RunProgress& progress_;
+    std::vector<PendingFile> pending_;
+    std::vector<std::thread> threads_;
+    size_t window_ = 0;
+    std::mutex guard_;
+    std::condition_variable changed_;
+    size_t nextToStart_ = 0;
+    size_t nextToCommit_ = 0;
+    bool stopStarting_ = false;
+    int finishedWorkers_ = 0;
+};
+
+bool SideBySideRun::start(int workers) {
+    window_ = 2 * static_cast<size_t>(workers);
     for (int i = 0; i < workers; ++i) {
-        threads.emplace_back(work);
+        try {
+            threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break; // the machine gives no more threads: go on with those it gave
+        }
     }
+    return !threads_.empty();
+}
 
+bool SideBySideRun::take(size_t& index) {
+    std::unique_lock lock(guard_);
+    changed_.wait(lock, [&] {
+        return stopStarting_ || nextToStart_ >= entries_.size() ||
+               nextToStart_ < nextToCommit_ + window_;
+    });
+    if (!stopStarting_ && !progress_.isRunning()) {
+        stopStarting_ = true;
+    }
+    if (stopStarting_ || nextToStart_ >= entries_.size()) {
+        ++finishedWorkers_;
+        changed_.notify_all();
+        return false;
+    }
+    index = nextToStart_++;
+    // Published under the same lock, so processed only grows.
+    progress_.setProcessed(static_cast<int32_t>(index + 1), &entries_[index].path);
+    return true;
+}
+
+void SideBySideRun::work() {
+    for (;;) {
+        progress_.waitWhilePaused();
+        size_t index;
+        if (!take(index)) {
+            return;
+        }
+        // The counters belong to the committer; the file's own values are
+        // given to it when it is written (a watermark that shows them makes
+        // the run go one file at a time).
+        FileJob file;
+        file.inputPath = entries_[index].path;
+        file.subfolder = entries_[index].subfolder;
+        PendingFile done;
+        done.failure = ConvertGuarded(run_, file, [&](const EncodedFrame& frame) {
+            done.frames.push_back(frame);
+            return std::string();
+        });
+        {
+            std::lock_guard lock(guard_);
+            done.ready = true;
+            pending_[index] = std::move(done);
+        }
+        changed_.notify_all();
+    }
+}
+
+int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* observer) {
+    const int workers = static_cast<int>(threads_.size());
     int32_t converted = 0;
     for (;;) {
         PendingFile file;
         {
-            std::unique_lock lock(guard);
-            changed.wait(lock, [&] {
-                return (nextToCommit < nextToStart && pending[nextToCommit].ready) ||
-                       (finishedWorkers == workers && nextToCommit >= nextToStart);
+            std::unique_lock lock(guard_);
+            changed_.wait(lock, [&] {
+                return (nextToCommit_ < nextToStart_ && pending_[nextToCommit_].ready) ||
+                       (finishedWorkers_ == workers && nextToCommit_ >= nextToStart_);
             });
-            if (nextToCommit >= nextToStart) {
+            if (nextToCommit_ >= nextToStart_) {
                 break;
             }
-            file = std::move(pending[nextToCommit]);
+            file = std::move(pending_[nextToCommit_]);
         }
-        const InputEntry& entry = entries[nextToCommit];
-        if (settings.advanced.keepSubfolders) {
-            CreateSubfolders(run.outputFolder, entry.subfolder);
-        }
-        debug.processing(entry.path);
-        FileJob job = JobFor(run, entry);
-        std::vector<std::string> written;
-        int saved = 0;
-        int failed = 0;
+        FileCommit commit(run_, entries_[nextToCommit_], counters, observer);
+        FileFailure failure;
         for (const EncodedFrame& frame : file.frames) {
-            WriteFrame(run, job, frame, written) ? ++saved : ++failed;
+            failure = commit.write(frame);
+            if (!failure.empty()) {
+                break;
+            }
         }
-        const bool ok = saved > 0 && failed == 0;
-        debug.outcome(job.outputPath, ok);
-        if (ok) {
-            ++converted;
-            FinishConvertedFile(run, entry.path, written);
+        if (failure.empty()) {
+            failure = std::move(file.failure);
         }
+        converted += commit.finish(std::move(failure)) ? 1 : 0;
         {
-            std::lock_guard lock(guard);
-            ++nextToCommit;
+            std::lock_guard lock(guard_);
+            ++nextToCommit_;
         }
-        changed.notify_all();
+        changed_.notify_all();
     }
-    for (std::thread& thread : threads) {
+    for (std::thread& thread : threads_) {
         thread.join();
     }
     return converted;
@@ -239,8 +282,8 @@ int32_t ConvertSideBySide(RunState& run, const InputList& list, RunProgress& pro
 
 // A watermark text that shows %n% or %rnd% needs the counter of its own
 // file while it is drawn, which only a one-by-one run knows in advance.
-bool WatermarkNeedsCounters() {
-    if (settings.watermark.doWatermark != 1) {
+bool WatermarkNeedsCounters(const ConversionSettings& settings) {
+    if (settings.watermark.doWatermark != kTextWatermark) {
         return false;
     }
     const std::string text = ToLowerAscii(settings.watermark.text);
@@ -253,18 +296,21 @@ int DefaultWorkerCount() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-void RunConversion(RunState& run, const InputList& list, RunProgress& progress,
-                   ConsoleChannel* console, int workers) {
-    DebugLines debug;
-    if (console && run.consoleMode && run.modeText == "DEBUG") {
-        debug.console = console;
-    }
+void RunConversion(const ConversionJob& job, const InputList& list, RunProgress& progress,
+                   NameCounters& counters, ConversionObserver* observer, int workers) {
     if (workers < 1) {
         workers = DefaultWorkerCount();
     }
-    const bool sideBySide = workers > 1 && list.size() > 1 && !WatermarkNeedsCounters();
-    const int32_t converted = sideBySide ? ConvertSideBySide(run, list, progress, debug, workers)
-                                         : ConvertOneByOne(run, list, progress, debug);
+    int32_t converted = 0;
+    if (workers > 1 && list.size() > 1 && !WatermarkNeedsCounters(job.settings)) {
+        SideBySideRun run(job, list, progress);
+        if (run.start(workers)) {
+            converted = run.commitAll(counters, observer);
+            progress.addDone(converted);
+            return;
+        }
+    }
+    converted = ConvertOneByOne(job, list, progress, counters, observer);
     progress.addDone(converted);
 }
 

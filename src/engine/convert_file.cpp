@@ -7,7 +7,7 @@
 #include "engine/gif_composer.h"
 #include "engine/gif_loading.h"
 #include "engine/watermark.h"
-#include "settings/conversion_settings.h"
+#include "settings/setting_codes.h"
 
 namespace zd {
 
@@ -20,65 +20,105 @@ int HeightOf(const Bitmap& image) {
     return image ? static_cast<int>(FreeImage_GetHeight(image.get())) : 0;
 }
 
+// Runs one step of the chain; once a step has lost the image the rest are
+// skipped and `failure` says which step it was.
+template <class Step>
+Bitmap Apply(Bitmap image, std::string& failure, const char* what, Step step) {
+    if (!failure.empty()) {
+        return image;
+    }
+    image = step(std::move(image));
+    if (!image) {
+        failure = std::string("cannot ") + what;
+    }
+    return image;
+}
+
 // The chain of image steps, in the order the user sees them take effect.
-Bitmap RunChain(Bitmap image, const RunState& run, FileJob& job) {
-    image = RotateImage(std::move(image));
-    const int rotatedWidth = WidthOf(image);
-    const int rotatedHeight = HeightOf(image);
-    image = ResizeImage(std::move(image), rotatedWidth, rotatedHeight);
+Bitmap RunChain(Bitmap image, const ConversionJob& run, FileJob& job, std::string& failure) {
+    const ConversionSettings& settings = run.settings;
+    image = Apply(std::move(image), failure, "rotate",
+                  [&](Bitmap in) { return RotateImage(std::move(in), settings.transform); });
+    image = Apply(std::move(image), failure, "resize", [&](Bitmap in) {
+        const int width = WidthOf(in);
+        const int height = HeightOf(in);
+        return ResizeImage(std::move(in), width, height, settings.transform);
+    });
     const int width = WidthOf(image);
     const int height = HeightOf(image);
-    image = FlipImage(std::move(image));
-    image = CorrectColors(std::move(image));
-    image = MakeGreyscale(std::move(image));
-    image = ApplyThreshold(std::move(image));
-    image = DrawFrame(std::move(image), width, height);
+    image = Apply(std::move(image), failure, "flip",
+                  [&](Bitmap in) { return FlipImage(std::move(in), settings.transform); });
+    image = Apply(std::move(image), failure, "correct the colours",
+                  [&](Bitmap in) { return CorrectColors(std::move(in), settings.adjustment); });
+    image = Apply(std::move(image), failure, "make it grey",
+                  [&](Bitmap in) { return MakeGreyscale(std::move(in), settings.adjustment); });
+    image = Apply(std::move(image), failure, "apply the threshold",
+                  [&](Bitmap in) { return ApplyThreshold(std::move(in), settings.adjustment); });
+    image = Apply(std::move(image), failure, "draw the frame", [&](Bitmap in) {
+        return DrawFrame(std::move(in), width, height, settings.frame);
+    });
     // The watermark text may show the size and depth of this very image.
     job.width = width;
     job.height = height;
     job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
-    image = DrawWatermark(std::move(image), width, height, run, job);
-    return ConvertToTargetDepth(std::move(image), run.conversionType, job.outputDepth);
+    image = Apply(std::move(image), failure, "draw the watermark",
+                  [&](Bitmap in) { return DrawWatermark(std::move(in), run, job); });
+    const std::string depth = "convert to " + std::to_string(job.outputDepth) + " bits";
+    return Apply(std::move(image), failure, depth.c_str(), [&](Bitmap in) {
+        return ConvertToTargetDepth(std::move(in), run.conversionType, job.outputDepth);
+    });
+}
+
+std::string FrameFailure(int index, const std::string& what) {
+    return "frame " + std::to_string(index + 1) + ": " + what;
 }
 
 } // namespace
 
-bool ConvertFile(const RunState& run, FileJob& job, const FrameSink& sink) {
+FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
+    if (!run.watermarkFailure.empty()) {
+        return run.watermarkFailure;
+    }
     GifComposer source(job.inputPath);
     const int count = source.pageCount();
     if (count <= 0) {
-        return false;
+        return "cannot read it as a GIF";
     }
-    const int code = settings.input.gifFrameLoading;
+    const int code = run.settings.input.gifFrameLoading;
     const FrameRange range = SelectFrames(code, count);
     int saved = 0;
-    int failed = 0;
     for (int index = range.first; index <= range.last; ++index) {
         Bitmap image = source.frame(index);
+        if (!image) {
+            return FrameFailure(index, "cannot decode");
+        }
         if (WidthOf(image) == 0 || HeightOf(image) == 0) {
             continue;
         }
         job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
-        image = RunChain(std::move(image), run, job);
-
+        std::string failure;
+        image = RunChain(std::move(image), run, job, failure);
+        if (!failure.empty()) {
+            return FrameFailure(index, failure);
+        }
         EncodedFrame frame;
         frame.index = index;
-        frame.numbered = code == 0 && count > 1;
+        frame.numbered = code == kAllFrames && count > 1;
         frame.width = job.width;
         frame.height = job.height;
         frame.outputDepth = job.outputDepth;
-        if (auto bytes = EncodeToMemory(image, run.outputFormatId, run.saveFlags)) {
-            frame.encoded = true;
-            frame.bytes = std::move(*bytes);
+        auto bytes = EncodeToMemory(image, run.outputFormatId, run.saveFlags);
+        if (!bytes) {
+            return FrameFailure(index, "cannot encode");
         }
+        frame.bytes = std::move(*bytes);
         image.reset();
-        if (sink(frame)) {
-            ++saved;
-        } else {
-            ++failed;
+        if (std::string refused = sink(frame); !refused.empty()) {
+            return refused;
         }
+        ++saved;
     }
-    return saved > 0 && failed == 0;
+    return saved > 0 ? FileFailure() : FileFailure("no frame to write");
 }
 
 } // namespace zd

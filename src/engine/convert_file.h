@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/conversion_job.h"
 #include "engine/run_state.h"
 
 #include <functional>
@@ -14,17 +15,21 @@ struct EncodedFrame {
     int width = 0;         // size after the resize step
     int height = 0;
     int outputDepth = 0; // bits per pixel it was written with
-    bool encoded = false;
     std::string bytes;
 };
 
-// Receives each frame in order; returns whether it was saved.
-using FrameSink = std::function<bool(const EncodedFrame& frame)>;
+// Receives each frame in order; returns an empty text when it was saved,
+// else why not.
+using FrameSink = std::function<std::string(const EncodedFrame& frame)>;
+
+// Empty when every selected frame was saved (and at least one was), else why
+// the file failed.
+using FileFailure = std::string;
 
 // Decodes job.inputPath, passes every selected frame through the chain and
-// encodes it, handing each to `sink`. True when at least one frame was saved
-// and none failed. Sets job.loadedDepth, width, height and outputDepth for
-// the frame in hand before the watermark is drawn.
-bool ConvertFile(const RunState& run, FileJob& job, const FrameSink& sink);
+// encodes it, handing each to `sink`. Stops at the first frame that fails:
+// the frames before it stay written. Sets job.loadedDepth, width, height and
+// outputDepth for the frame in hand before the watermark is drawn.
+FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink);
 
 } // namespace zd

@@ -75,8 +75,7 @@ struct MemoryCloser {
 
 } // namespace
 
-int32_t SaveFlagsFor(std::string_view conversionType) {
-    const OutputSettings& out = settings.output;
+int32_t SaveFlagsFor(const OutputSettings& out, std::string_view conversionType) {
     if (conversionType == "bmp") {
         return FlagOfCode(out.bmpCompression, {0, BMP_SAVE_RLE});
     }
@@ -117,7 +116,7 @@ int32_t AutomaticDepth(std::string_view conversionType, int loadedDepth) {
     return depths.back();
 }
 
-int32_t ChooseOutputDepth(const RunState& run, int loadedDepth) {
+int32_t ChooseOutputDepth(const ConversionJob& run, int loadedDepth) {
     return run.automaticDepth ? AutomaticDepth(run.conversionType, loadedDepth) : run.targetDepth;
 }
 

@@ -5,7 +5,7 @@
 // terms; and the save itself.
 
 #include "engine/bitmap.h"
-#include "engine/run_state.h"
+#include "engine/conversion_job.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,10 +14,10 @@
 
 namespace zd {
 
-// The FreeImage save flags of `conversionType` from the Output settings of
-// the global `settings`. Computed once per run. Codes outside a setting's
+// The FreeImage save flags of `conversionType` from `output`. Computed once
+// per run. Codes outside a setting's
 // list add nothing; any type without encoder options gives 0.
-int32_t SaveFlagsFor(std::string_view conversionType);
+int32_t SaveFlagsFor(const OutputSettings& output, std::string_view conversionType);
 
 // The first depth of the type's bit-depth list that is at least
 // `loadedDepth`, else the largest; 0 for a type without a list.
@@ -26,7 +26,7 @@ int32_t AutomaticDepth(std::string_view conversionType, int loadedDepth);
 // The depth the current image will be written with: the automatic depth of
 // the frame's decoded depth when the run chose automatic, else the run's
 // fixed target depth. Callers keep it in FileJob::outputDepth.
-int32_t ChooseOutputDepth(const RunState& run, int loadedDepth);
+int32_t ChooseOutputDepth(const ConversionJob& run, int loadedDepth);
 
 // Brings `image` to `targetDepth` bits per pixel in the way that suits
 // `conversionType`. An image already at that depth comes back unchanged; a

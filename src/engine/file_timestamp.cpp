@@ -1,7 +1,7 @@
 #include "engine/file_timestamp.h"
 
 #include "platform/local_time.h"
-#include "settings/conversion_settings.h"
+#include "settings/setting_codes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,18 +17,18 @@ void SetModificationTime(const std::string& path, timespec modified) {
 
 } // namespace
 
-void ApplyFileTimestamp(const std::string& inputPath, const std::string& outputPath) {
-    switch (settings.advanced.fileTimestamp) {
-    case 1: {
+void ApplyFileTimestamp(const AdvancedSettings& advanced, const std::string& inputPath,
+                        const std::string& outputPath) {
+    switch (advanced.fileTimestamp) {
+    case kOriginalTime: {
         struct stat input {};
         if (stat(inputPath.c_str(), &input) == 0) {
             SetModificationTime(outputPath, input.st_mtim);
         }
         break;
     }
-    case 2:
-        SetModificationTime(outputPath,
-                            {UtcFromLocalSeconds(settings.advanced.customTimestamp), 0});
+    case kCustomTime:
+        SetModificationTime(outputPath, {UtcFromLocalSeconds(advanced.customTimestamp), 0});
         break;
     default:
         break;

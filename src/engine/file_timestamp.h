@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/conversion_settings.h"
+
 #include <string>
 
 namespace zd {
@@ -9,6 +11,7 @@ namespace zd {
 // Advanced/Custom Timestamp (local seconds, converted with the local time
 // zone). The access time is left alone. Failures are ignored: the image is
 // written either way. Call it for every file written for the input.
-void ApplyFileTimestamp(const std::string& inputPath, const std::string& outputPath);
+void ApplyFileTimestamp(const AdvancedSettings& advanced, const std::string& inputPath,
+                        const std::string& outputPath);
 
 } // namespace zd

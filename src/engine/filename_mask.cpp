@@ -49,7 +49,7 @@ std::string InputBaseName(const std::string& path) {
     return name;
 }
 
-std::string ValueOf(Variable v, const RunState& run, const FileJob& job, time_t now) {
+std::string ValueOf(Variable v, const ConversionJob& run, const FileJob& job, time_t now) {
     tm local{};
     switch (v) {
     case Variable::Year:
@@ -159,8 +159,8 @@ const char* VariableName(Variable v) {
     return "";
 }
 
-std::string ExpandVariable(std::string text, Variable v, const RunState& run, const FileJob& job,
-                           time_t now) {
+std::string ExpandVariable(std::string text, Variable v, const ConversionJob& run,
+                           const FileJob& job, time_t now) {
     const std::string_view name = VariableName(v);
     // ASCII folding keeps every byte in place, so positions found in the
     // lower-case copy are positions in `text`.
@@ -182,8 +182,8 @@ std::string ExpandVariable(std::string text, Variable v, const RunState& run, co
     return out;
 }
 
-std::string ExpandFileNameMask(const RunState& run, const FileJob& job, time_t now) {
-    std::string text = ToLowerAscii(settings.advanced.filenameMask);
+std::string ExpandFileNameMask(const ConversionJob& run, const FileJob& job, time_t now) {
+    std::string text = ToLowerAscii(run.settings.advanced.filenameMask);
     if (text.empty()) {
         text = "%filename%.%ext%";
     }
@@ -195,8 +195,8 @@ std::string ExpandFileNameMask(const RunState& run, const FileJob& job, time_t n
     return text;
 }
 
-std::string ExpandWatermarkText(const RunState& run, const FileJob& job, time_t now) {
-    std::string text = settings.watermark.text;
+std::string ExpandWatermarkText(const ConversionJob& run, const FileJob& job, time_t now) {
+    std::string text = run.settings.watermark.text;
     const std::string lowered = ToLowerAscii(text);
     if (std::count(lowered.begin(), lowered.end(), '%') < 2) {
         return text;
@@ -210,10 +210,10 @@ std::string ExpandWatermarkText(const RunState& run, const FileJob& job, time_t 
     return text;
 }
 
-std::string BuildOutputPath(const RunState& run, const FileJob& job, time_t now) {
+std::string BuildOutputPath(const ConversionJob& run, const FileJob& job, time_t now) {
     std::string path;
     AppendFolder(path, run.outputFolder);
-    if (settings.advanced.keepSubfolders != 0) {
+    if (run.settings.advanced.keepSubfolders != 0) {
         AppendFolder(path, job.subfolder);
     }
     return path + ExpandFileNameMask(run, job, now);

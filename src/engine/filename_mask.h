@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/conversion_job.h"
 #include "engine/run_state.h"
 
 #include <ctime>
@@ -36,22 +37,24 @@ const char* VariableName(Variable v);
 // Replaces every occurrence of `v`'s name in `text`, letters compared without
 // regard to case, in one left-to-right pass: an inserted value is not searched
 // again. Date variables use the local time of `now`.
-std::string ExpandVariable(std::string text, Variable v, const RunState& run, const FileJob& job,
-                           time_t now = time(nullptr));
+std::string ExpandVariable(std::string text, Variable v, const ConversionJob& run,
+                           const FileJob& job, time_t now = time(nullptr));
 
 // The file name for the image being written: Advanced/Filename Mask in lower
 // case (empty means "%filename%.%ext%") with its variables expanded. A name
 // that an earlier value brings in is expanded by a later variable.
-std::string ExpandFileNameMask(const RunState& run, const FileJob& job, time_t now = time(nullptr));
+std::string ExpandFileNameMask(const ConversionJob& run, const FileJob& job,
+                               time_t now = time(nullptr));
 
 // Watermark/Text with its variables expanded; the literal text keeps its case
 // and "%eol%" is left for the watermark step.
-std::string ExpandWatermarkText(const RunState& run, const FileJob& job,
+std::string ExpandWatermarkText(const ConversionJob& run, const FileJob& job,
                                 time_t now = time(nullptr));
 
 // Output folder, the file's subfolder when Advanced/Keep Subfolders is on,
 // then the expanded name.
-std::string BuildOutputPath(const RunState& run, const FileJob& job, time_t now = time(nullptr));
+std::string BuildOutputPath(const ConversionJob& run, const FileJob& job,
+                            time_t now = time(nullptr));
 
 // The path of one frame of a multi-frame file: "[k]" (k = frameIndex + 1) put
 // in front of the trailing "." + conversion type, e.g. out/anim.jpg gives

@@ -48,22 +48,23 @@ FrameOutlines FrameSideOutlines(const FrameWidths& s, int w, int h) {
 
 // The chain passes the image's size; the image's own size is what is used, so
 // that the border layer always matches it.
-Bitmap DrawFrame(Bitmap image, int, int) {
-    const FrameSettings& frame = settings.frame;
-    if (!image || frame.doFrame == 0) {
+Bitmap DrawFrame(Bitmap image, int, int, const FrameSettings& frame) {
+    if (!image || frame.doFrame == kNoFrame) {
         return image;
     }
     if (FreeImage_GetBPP(image.get()) != 24) {
         image = Bitmap(FreeImage_ConvertTo24Bits(image.get()));
     }
-    if (!image || frame.doFrame != 1) {
+    if (!image || frame.doFrame != kSolidFrame) {
         return image;
     }
     const int w = static_cast<int>(FreeImage_GetWidth(image.get()));
     const int h = static_cast<int>(FreeImage_GetHeight(image.get()));
+    // A layer that cannot be made fails the image: a picture written
+    // without the frame the user asked for would pass for a good one.
     DrawingLayer border = DrawingLayer::create(w, h);
     if (!border) {
-        return image;
+        return nullptr;
     }
     const FrameWidths s = FitFrameWidths(frame, w, h);
     const Rgba top = Opaque(frame.solidTopColor);
@@ -84,12 +85,12 @@ Bitmap DrawFrame(Bitmap image, int, int) {
 
     DrawingLayer faded = DrawingLayer::create(w, h);
     if (!faded) {
-        return image;
+        return nullptr;
     }
     faded.drawLayer(border, 0, 0, frame.solidOpacity);
     Bitmap overlay(faded.toFreeImage());
     if (!overlay) {
-        return image;
+        return nullptr;
     }
     return Bitmap(FreeImage_Composite(overlay.get(), FALSE, nullptr, image.get()));
 }

@@ -10,12 +10,6 @@ namespace zd {
 
 namespace {
 
-constexpr int kSimpleRotation = 0;
-constexpr int kAdvancedRotation = 1;
-constexpr int kPixels = 0;
-constexpr int kPercent = 1;
-constexpr int kLargeImagesOnly = 1;
-
 // The short side of a kept-aspect resize, from the long side's target. The
 // ratio is taken in single precision and the result rounded half away from
 // zero. Never below one pixel: a long thin strip would otherwise get a side of
@@ -87,7 +81,7 @@ std::optional<ImageSize> PlanResize(const TransformSettings& transform, int widt
     if (width == targetWidth && height == targetHeight) {
         return std::nullopt;
     }
-    const bool largeOnly = transform.imageResizeType == kLargeImagesOnly;
+    const bool largeOnly = transform.imageResizeType == kLargeImages;
     if (largeOnly && width < targetWidth && height < targetHeight) {
         return std::nullopt;
     }
@@ -108,8 +102,7 @@ std::optional<ImageSize> PlanResize(const TransformSettings& transform, int widt
     return size;
 }
 
-Bitmap RotateImage(Bitmap image) {
-    const TransformSettings& transform = settings.transform;
+Bitmap RotateImage(Bitmap image, const TransformSettings& transform) {
     if (!image || !transform.doImageRotation || transform.imageRotation <= 0 ||
         transform.imageRotation >= 360) {
         return image;
@@ -137,8 +130,7 @@ Bitmap RotateImage(Bitmap image) {
     }
 }
 
-Bitmap ResizeImage(Bitmap image, int width, int height) {
-    const TransformSettings& transform = settings.transform;
+Bitmap ResizeImage(Bitmap image, int width, int height, const TransformSettings& transform) {
     if (!image || !transform.doImageResize) {
         return image;
     }
@@ -150,8 +142,7 @@ Bitmap ResizeImage(Bitmap image, int width, int height) {
                                     ResizeFilter(transform.imageResizeAlgorithm)));
 }
 
-Bitmap FlipImage(Bitmap image) {
-    const TransformSettings& transform = settings.transform;
+Bitmap FlipImage(Bitmap image, const TransformSettings& transform) {
     if (!image) {
         return image;
     }

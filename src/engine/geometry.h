@@ -6,6 +6,7 @@
 
 #include "engine/bitmap.h"
 #include "settings/conversion_settings.h"
+#include "settings/setting_codes.h"
 
 #include <FreeImage.h>
 
@@ -21,14 +22,14 @@ namespace zd {
 // fills the uncovered corners with the back colour (alpha 0); advanced
 // rotation turns about the centre, keeps the size and mirrors into the
 // corners. Any other rotation type only widens.
-Bitmap RotateImage(Bitmap image);
+Bitmap RotateImage(Bitmap image, const TransformSettings& transform);
 
 // Rescales the image to the Transform targets. `width` and `height` are the
 // image's current size as read after the rotation.
-Bitmap ResizeImage(Bitmap image, int width, int height);
+Bitmap ResizeImage(Bitmap image, int width, int height, const TransformSettings& transform);
 
 // Flips horizontally, then vertically, as the Transform flags ask; in place.
-Bitmap FlipImage(Bitmap image);
+Bitmap FlipImage(Bitmap image, const TransformSettings& transform);
 
 // The rotation back colour as FreeImage wants it: blue, green, red and a
 // reserved (alpha) byte of 0. Anything but six hexadecimal digits RRGGBB is

@@ -1,13 +1,9 @@
 #include "engine/run_state.h"
 
-#include "settings/image_format.h"
-
 #include <mutex>
 #include <random>
 
 namespace zd {
-
-RunState runState;
 
 int32_t DrawRandomNumber() {
     static std::mutex guard;
@@ -16,13 +12,8 @@ int32_t DrawRandomNumber() {
     return std::uniform_int_distribution<int32_t>(1, 99999)(generator);
 }
 
-void ResetRunState(RunState& state) {
-    std::string programFolder = state.programFolder;
-    state = RunState{};
-    state.programFolder = programFolder;
-    state.randomNumber = DrawRandomNumber();
-    state.fileCounter = 1;
-    BuildAcceptedInputExtensions();
+NameCounters FreshNameCounters() {
+    return {1, DrawRandomNumber()};
 }
 
 } // namespace zd

@@ -5,21 +5,26 @@
 
 namespace zd {
 
-// The job-wide fields of a conversion run. The per-file fields live in
-// FileJob, so that files never share mutable state.
+// The name variables that run on from file to file: %n% and %rnd%. They move
+// on only after a converted file and live as long as their owner wants them
+// to (a console run; the desktop until its New command).
+struct NameCounters {
+    int32_t fileCounter = 1;  // %n%
+    int32_t randomNumber = 1; // %rnd%, 1 to 99999
+};
+
+// Counter 1 and a newly drawn random number.
+NameCounters FreshNameCounters();
+
+// What a console call asks for, as the arguments gave it and the console run
+// then resolves it.
 struct RunState {
     std::string programFolder; // with trailing "/"
-    std::string inputPath;     // the -i file or list file of a console run
+    std::string inputPath;     // the -i file or list file
     std::string baseFolder;    // resolved input folder with trailing "/", or empty
-    std::string outputFolder;  // with trailing "/"
-    int32_t randomNumber = 1;  // %rnd%, 1 to 99999
-    int32_t fileCounter = 1;   // %n%
+    std::string outputFolder;  // with trailing "/" once resolved
     std::string inputFormat;
-    int32_t outputFormatId = 0;
     std::string conversionType; // output extension, e.g. "jpg"
-    int32_t targetDepth = 0;    // bits per pixel from the settings; 0 = automatic
-    int32_t saveFlags = 0;
-    bool automaticDepth = false;
     bool consoleMode = false;
     std::string modeText; // "DEBUG" turns the debug lines on
 };
@@ -37,13 +42,7 @@ struct FileJob {
     int32_t randomNumber = 1; // %rnd% for this file
 };
 
-extern RunState runState;
-
 // A fresh %rnd% value, uniform in 1..99999. Safe from any thread.
 int32_t DrawRandomNumber();
-
-// Starts a new job record: counter 1, a new random number, the accepted input
-// extensions rebuilt.
-void ResetRunState(RunState& state);
 
 } // namespace zd

@@ -1,26 +1,24 @@
 #include "engine/watermark.h"
 
 #include "engine/filename_mask.h"
-#include "engine/watermark_font.h"
-#include "engine/watermark_image.h"
 #include "engine/watermark_text.h"
-#include "settings/conversion_settings.h"
 
 #include <algorithm>
 
 namespace zd {
 
-Bitmap OverlayWatermark(Bitmap image, Bitmap mark, const WatermarkLayout& layout) {
+Bitmap OverlayWatermark(Bitmap image, Bitmap mark, const WatermarkLayout& layout,
+                        const FrameSettings& frame) {
     if (!image || !mark) {
-        return image;
+        return nullptr;
     }
     const int width = static_cast<int>(FreeImage_GetWidth(image.get()));
     const int height = static_cast<int>(FreeImage_GetHeight(image.get()));
-    const WatermarkArea area = PlacementArea(layout, settings.frame, width, height);
+    const WatermarkArea area = PlacementArea(layout, frame, width, height);
 
     mark = RotateWatermark(std::move(mark), layout.rotation);
     if (!mark) {
-        return image;
+        return nullptr;
     }
     const int markWidth = static_cast<int>(FreeImage_GetWidth(mark.get()));
     const int markHeight = static_cast<int>(FreeImage_GetHeight(mark.get()));
@@ -45,7 +43,7 @@ Bitmap OverlayWatermark(Bitmap image, Bitmap mark, const WatermarkLayout& layout
         mark = Bitmap(
             FreeImage_Copy(mark.get(), left - at.x, top - at.y, right - at.x, bottom - at.y));
         if (!mark) {
-            return image;
+            return nullptr;
         }
     }
 
@@ -54,29 +52,39 @@ Bitmap OverlayWatermark(Bitmap image, Bitmap mark, const WatermarkLayout& layout
     // An alpha above 255 copies the mark's four channels as they are; 255
     // would blend them with the empty canvas and lose a little of each.
     if (!canvas || !FreeImage_Paste(canvas.get(), mark.get(), left, top, 256)) {
-        return image;
+        return nullptr;
     }
     return Bitmap(FreeImage_Composite(canvas.get(), FALSE, nullptr, image.get()));
 }
 
-Bitmap DrawWatermark(Bitmap image, int, int, const RunState& run, const FileJob& job) {
-    const WatermarkSettings& watermark = settings.watermark;
-    if (!image || watermark.doWatermark == 0) {
+Bitmap DrawWatermark(Bitmap image, const ConversionJob& run, const FileJob& job) {
+    const WatermarkSettings& watermark = run.settings.watermark;
+    if (!image || watermark.doWatermark == kNoWatermark) {
         return image;
     }
     if (FreeImage_GetBPP(image.get()) != 24) {
         image = Bitmap(FreeImage_ConvertTo24Bits(image.get()));
+        if (!image) {
+            return image;
+        }
     }
     Bitmap mark;
     if (watermark.doWatermark == kTextWatermark) {
-        if (const Font* font = WatermarkFont()) {
-            mark = RenderTextWatermark(ExpandWatermarkText(run, job), *font, watermark);
+        if (!run.watermarkFont) {
+            return nullptr;
         }
+        mark = RenderTextWatermark(ExpandWatermarkText(run, job), *run.watermarkFont, watermark);
     } else if (watermark.doWatermark == kImageWatermark) {
-        mark = RenderImageWatermark(watermark);
+        if (!run.watermarkPicture) {
+            return nullptr;
+        }
+        mark = Bitmap(FreeImage_Clone(run.watermarkPicture.get()));
+    } else {
+        return image;
     }
     return OverlayWatermark(std::move(image), std::move(mark),
-                            WatermarkLayoutOf(watermark, watermark.doWatermark));
+                            WatermarkLayoutOf(watermark, watermark.doWatermark),
+                            run.settings.frame);
 }
 
 } // namespace zd

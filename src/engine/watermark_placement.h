@@ -6,19 +6,16 @@
 #include "engine/bitmap.h"
 #include "engine/geometry.h"
 #include "settings/conversion_settings.h"
+#include "settings/setting_codes.h"
 
 namespace zd {
 
-// Watermark/Do Watermark codes.
-inline constexpr int kTextWatermark = 1;
-inline constexpr int kImageWatermark = 2;
-
 // The placement settings of one watermark kind (text or image).
 struct WatermarkLayout {
-    int position = 8; // anchor code 0..8, TOPLEFT to BOTTOMRIGHT
+    int position = kBottomRight;
     int xOffset = 0;
     int yOffset = 0;
-    int boundary = 0; // 1 keeps the watermark inside a drawn frame
+    int boundary = kInsideImage;
     int rotation = 0; // degrees
 };
 

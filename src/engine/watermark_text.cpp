@@ -100,6 +100,9 @@ Bitmap RenderTextWatermark(std::string_view text, const Font& font,
     // Text and box are drawn opaque on layers of their own, then each is
     // faded by its opacity onto the watermark.
     DrawingLayer backing = DrawingLayer::create(box.width, box.height);
+    if (!backing) {
+        return nullptr;
+    }
     backing.fillAll(ColourOf(watermark.backColor, 255));
     const Rgba front = ColourOf(watermark.fontColor, 255);
     int y = padding;

@@ -9,8 +9,6 @@
 
 namespace zd {
 
-InputList inputList;
-
 namespace {
 std::function<void(const std::string&)> addFileListener;
 

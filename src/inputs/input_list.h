@@ -29,10 +29,6 @@ private:
     std::unordered_map<std::string, size_t> index_;
 };
 
-// The process-wide list. Written by the main thread or by one list-building
-// thread at a time; only read while a conversion runs.
-extern InputList inputList;
-
 // Accepts `path` into `list` when its size is not 0, its lower-cased
 // extension is an accepted input extension and it is not listed yet; records
 // its subfolder below `baseFolder`. True when added.

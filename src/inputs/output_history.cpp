@@ -1,14 +1,12 @@
 #include "inputs/output_history.h"
 
 #include "platform/text.h"
-#include "settings/conversion_settings.h"
-#include "settings/interface_settings.h"
 
 namespace zd {
 
-std::vector<std::string> OutputFolderEntries() {
+std::vector<std::string> OutputFolderEntries(const InterfaceSettings& interface) {
     std::vector<std::string> entries;
-    const std::string& history = interfaceSettings.recentOutFolders;
+    const std::string& history = interface.recentOutFolders;
     if (history.empty()) {
         return entries;
     }
@@ -24,15 +22,15 @@ std::vector<std::string> OutputFolderEntries() {
     }
 }
 
-bool AddOutputFolder(const std::string& folder) {
+bool AddOutputFolder(Settings& records, const std::string& folder) {
     if (folder.empty()) {
         return false;
     }
-    const int limit = settings.advanced.outFoldersNumber;
+    const int limit = records.conversion.advanced.outFoldersNumber;
     std::string history = folder;
     int count = 1;
     const std::string key = ToUpperAscii(folder);
-    for (const std::string& entry : OutputFolderEntries()) {
+    for (const std::string& entry : OutputFolderEntries(records.interface)) {
         if (count >= limit) {
             break;
         }
@@ -42,7 +40,7 @@ bool AddOutputFolder(const std::string& folder) {
         history += "\t" + entry;
         ++count;
     }
-    interfaceSettings.recentOutFolders = history;
+    records.interface.recentOutFolders = history;
     return true;
 }
 

@@ -27,6 +27,12 @@ void ConsoleChannel::printLine(std::string_view text) {
     std::fflush(stdout);
 }
 
+void ConsoleChannel::printNote(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
 void ConsoleChannel::enterRawMode() {
     if (rawMode_ || !isatty(STDIN_FILENO)) {
         return;

@@ -14,6 +14,9 @@ public:
     // Sets the terminal title, only when standard output is a terminal.
     void setTitle(std::string_view title);
     void printLine(std::string_view text);
+    // A line on standard error: reasons and warnings that scripts reading
+    // standard output must not see.
+    void printNote(std::string_view text);
     // The text of a key pressed since the last call, or empty text; never blocks.
     std::string readKey();
     // Waits for a key; returns at once when standard input is not a terminal

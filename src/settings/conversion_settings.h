@@ -159,8 +159,4 @@ struct ConversionSettings {
     AdvancedSettings advanced;
 };
 
-// The process-wide record. Written by the main thread only (defaults, settings
-// file, command line, preferences); workers only read it.
-extern ConversionSettings settings;
-
 } // namespace zd

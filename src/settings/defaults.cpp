@@ -2,7 +2,6 @@
 
 #include "platform/local_time.h"
 #include "settings/image_format.h"
-#include "settings/interface_settings.h"
 #include "settings/settings_table.h"
 
 namespace zd {
@@ -15,7 +14,7 @@ int Centred(int desktop, int window) {
     return desktop > window ? (desktop - window) / 2 : 100;
 }
 
-void AssignNumber(const SettingField& field, double value) {
+void AssignNumber(const FieldPointer& field, double value) {
     std::visit(
         [value](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;
@@ -32,8 +31,9 @@ void SetDesktopSize(int width, int height) {
     desktopHeight = height;
 }
 
-void ApplyDefault(const SettingDescriptor& setting, bool consoleMode) {
-    if (auto* text = std::get_if<std::string*>(&setting.field)) {
+void ApplyDefault(const SettingDescriptor& setting, Settings& records, bool consoleMode) {
+    const FieldPointer field = FieldIn(setting, records);
+    if (auto* text = std::get_if<std::string*>(&field)) {
         switch (setting.rule) {
         case DefaultRule::FirstInputFormat:
             **text = std::string(ProductInputFormats().front());
@@ -52,10 +52,10 @@ void ApplyDefault(const SettingDescriptor& setting, bool consoleMode) {
         value = static_cast<double>(static_cast<int32_t>(LocalNowSeconds()));
         break;
     case DefaultRule::CentredX:
-        value = Centred(desktopWidth, interfaceSettings.width);
+        value = Centred(desktopWidth, records.interface.width);
         break;
     case DefaultRule::CentredY:
-        value = Centred(desktopHeight, interfaceSettings.height);
+        value = Centred(desktopHeight, records.interface.height);
         break;
     case DefaultRule::KeepAspectRatio:
         value = consoleMode ? 0 : 1;
@@ -63,15 +63,21 @@ void ApplyDefault(const SettingDescriptor& setting, bool consoleMode) {
     default:
         break;
     }
-    AssignNumber(setting.field, value);
+    AssignNumber(field, value);
 }
 
-void SetDefaults(bool consoleMode) {
+void SetDefaults(Settings& records, bool consoleMode) {
     // The table lists width and height before X and Y, so centring sees the
     // default size.
     for (const SettingDescriptor& setting : SettingsTable()) {
-        ApplyDefault(setting, consoleMode);
+        ApplyDefault(setting, records, consoleMode);
     }
+}
+
+Settings DefaultSettings(bool consoleMode) {
+    Settings records;
+    SetDefaults(records, consoleMode);
+    return records;
 }
 
 } // namespace zd

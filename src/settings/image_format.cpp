@@ -256,6 +256,7 @@ std::vector<std::string>& AcceptedStorage() {
 
 void BuildFormatTables() {
     GetTables();
+    BuildAcceptedInputExtensions();
 }
 
 const ImageFormat& LookupImageFormat(std::string_view ext) {

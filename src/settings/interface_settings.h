@@ -25,6 +25,4 @@ struct InterfaceSettings {
     int8_t cleanRecentFiles = 0;
 };
 
-extern InterfaceSettings interfaceSettings;
-
 } // namespace zd

@@ -1,10 +1,8 @@
 #include "settings/settings_file.h"
 
 #include "platform/text.h"
-#include "settings/conversion_settings.h"
 #include "settings/defaults.h"
 #include "settings/image_format.h"
-#include "settings/interface_settings.h"
 #include "settings/product_names.h"
 #include "settings/profile_file.h"
 #include "settings/settings_table.h"
@@ -38,7 +36,7 @@ std::string ConfigHome() {
     return std::string(home) + "/.config";
 }
 
-template <class Number> void AssignNumber(const SettingField& field, Number value) {
+template <class Number> void AssignNumber(const FieldPointer& field, Number value) {
     std::visit(
         [value](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;
@@ -50,23 +48,24 @@ template <class Number> void AssignNumber(const SettingField& field, Number valu
 }
 
 // The value a key that the file lacks takes.
-void ApplyFallback(const SettingDescriptor& setting) {
+void ApplyFallback(const SettingDescriptor& setting, Settings& records) {
+    const FieldPointer field = FieldIn(setting, records);
     switch (setting.rule) {
     case DefaultRule::Version:
         // A file without a version predates versioning: every migration applies.
-        AssignNumber(setting.field, 0);
+        AssignNumber(field, 0);
         break;
     case DefaultRule::CentredX:
     case DefaultRule::CentredY:
         // A file that exists but lacks the position is not centred.
-        AssignNumber(setting.field, setting.number);
+        AssignNumber(field, setting.number);
         break;
     default:
-        ApplyDefault(setting, false);
+        ApplyDefault(setting, records, false);
     }
 }
 
-void ReadSetting(const SettingDescriptor& setting, const std::string& value) {
+void ReadSetting(const SettingDescriptor& setting, Settings& records, const std::string& value) {
     std::visit(
         [&](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;
@@ -79,10 +78,10 @@ void ReadSetting(const SettingDescriptor& setting, const std::string& value) {
                 *target = static_cast<T>(ProfileInteger(value));
             }
         },
-        setting.field);
+        FieldIn(setting, records));
 }
 
-void ReadSettings(ProfileFile& file) {
+void ReadSettings(ProfileFile& file, Settings& records) {
     std::string_view group;
     for (const SettingDescriptor& setting : SettingsTable()) {
         if (group != setting.group) {
@@ -90,16 +89,16 @@ void ReadSettings(ProfileFile& file) {
             file.selectGroup(group);
         }
         if (const std::string* value = file.find(setting.key)) {
-            ReadSetting(setting, *value);
+            ReadSetting(setting, records, *value);
         } else {
-            ApplyFallback(setting);
+            ApplyFallback(setting, records);
         }
     }
 }
 
 // Older layouts kept the extension outside the mask (before 11) and had no
 // RGB8 and RGB16 RAW load codes (before 14).
-void Migrate() {
+void Migrate(ConversionSettings& settings) {
     std::string& mask = settings.advanced.filenameMask;
     if (settings.cfg < 11 && mask.find("%ext%") == std::string::npos) {
         mask += ".%ext%";
@@ -111,7 +110,7 @@ void Migrate() {
     }
 }
 
-void WriteSetting(ProfileWriter& out, const SettingDescriptor& setting) {
+void WriteSetting(ProfileWriter& out, const SettingDescriptor& setting, Settings& records) {
     if (setting.rule == DefaultRule::Version) {
         // Whatever version was read, the file is now written in the current one.
         out.integer(setting.key, static_cast<int32_t>(setting.number));
@@ -128,27 +127,27 @@ void WriteSetting(ProfileWriter& out, const SettingDescriptor& setting) {
                 out.integer(setting.key, *field);
             }
         },
-        setting.field);
+        FieldIn(setting, records));
 }
 
 // One group: its settings that belong to no format in table order, then, for
 // each format the product offers in product order, that format's settings.
-void WriteGroup(ProfileWriter& out, std::span<const SettingDescriptor> rows) {
+void WriteGroup(ProfileWriter& out, std::span<const SettingDescriptor> rows, Settings& records) {
     std::string_view group = rows.front().group;
     out.group(group);
-    if (group == "Window" && interfaceSettings.saveWindowPosition == 0) {
+    if (group == "Window" && records.interface.saveWindowPosition == 0) {
         return;
     }
     for (const SettingDescriptor& row : rows) {
         if (*row.format == '\0') {
-            WriteSetting(out, row);
+            WriteSetting(out, row, records);
         }
     }
     auto formats = group == "Input" ? ProductInputFormats() : ProductOutputFormats();
     for (std::string_view format : formats) {
         for (const SettingDescriptor& row : rows) {
             if (format == row.format) {
-                WriteSetting(out, row);
+                WriteSetting(out, row, records);
             }
         }
     }
@@ -161,21 +160,22 @@ std::string SettingsFilePath() {
         std::filesystem::path(ConfigHome()).lexically_normal() / kMakerWord / kShortName;
     std::error_code ignored; // a folder that cannot be made shows when loading and saving
     std::filesystem::create_directories(folder, ignored);
-    interfaceSettings.settingsFilePath = (folder / kFileName).string();
-    return interfaceSettings.settingsFilePath;
+    return (folder / kFileName).string();
 }
 
-void LoadSettings() {
+void LoadSettings(Settings& records) {
     ProfileFile file;
-    if (file.load(interfaceSettings.settingsFilePath)) {
-        ReadSettings(file);
+    if (file.load(records.interface.settingsFilePath)) {
+        ReadSettings(file, records);
     } else {
-        SetDefaults(false);
+        SetDefaults(records, false);
     }
-    Migrate();
+    Migrate(records.conversion);
 }
 
-bool SaveSettings() {
+bool SaveSettings(const Settings& saved) {
+    // The locators hand out writable fields; writing the file only reads them.
+    Settings& records = const_cast<Settings&>(saved);
     ProfileWriter out;
     const std::vector<SettingDescriptor>& table = SettingsTable();
     std::span<const SettingDescriptor> rest(table);
@@ -184,20 +184,20 @@ bool SaveSettings() {
         auto end = std::find_if(rest.begin(), rest.end(),
                                 [&](const SettingDescriptor& row) { return group != row.group; });
         size_t count = static_cast<size_t>(end - rest.begin());
-        WriteGroup(out, rest.first(count));
+        WriteGroup(out, rest.first(count), records);
         rest = rest.subspan(count);
     }
-    return out.save(interfaceSettings.settingsFilePath);
+    return out.save(records.interface.settingsFilePath);
 }
 
-ResetOutcome ResetToDefaults() {
-    std::string theme = interfaceSettings.uiTheme;
-    int32_t iconSize = interfaceSettings.uiSize;
-    SetDefaults(false);
+ResetOutcome ResetToDefaults(Settings& records) {
+    const std::string theme = records.interface.uiTheme;
+    const int32_t iconSize = records.interface.uiSize;
+    SetDefaults(records, false);
     ResetOutcome outcome;
-    outcome.themeChanged = theme != interfaceSettings.uiTheme;
-    outcome.iconSizeChanged = iconSize != interfaceSettings.uiSize;
-    outcome.saved = SaveSettings();
+    outcome.themeChanged = theme != records.interface.uiTheme;
+    outcome.iconSizeChanged = iconSize != records.interface.uiSize;
+    outcome.saved = SaveSettings(records);
     return outcome;
 }
 

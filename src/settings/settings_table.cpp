@@ -1,183 +1,182 @@
 #include "settings/settings_table.h"
 
-#include "settings/conversion_settings.h"
-#include "settings/interface_settings.h"
-
 namespace zd {
-
-ConversionSettings settings;
-InterfaceSettings interfaceSettings;
 
 namespace {
 
 constexpr const char* kColourList =
     "000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00FFFF,0000FF,8000FF";
 
+// A field of the conversion record or of the interface record, by its path.
+#define C(path)                                                                                    \
+    FieldLocator {                                                                                 \
+        [](ConversionSettings* c, InterfaceSettings*) -> FieldPointer { return &c->path; }, false  \
+    }
+#define U(path)                                                                                    \
+    FieldLocator {                                                                                 \
+        [](ConversionSettings*, InterfaceSettings* u) -> FieldPointer { return &u->path; }, true   \
+    }
+
 std::vector<SettingDescriptor> BuildTable() {
     using R = DefaultRule;
-    auto& c = settings;
-    auto& u = interfaceSettings;
-    auto& in = c.input;
-    auto& out = c.output;
-    auto& tr = c.transform;
-    auto& ad = c.adjustment;
-    auto& fr = c.frame;
-    auto& wm = c.watermark;
-    auto& av = c.advanced;
     // Numbers with a text default, texts with a numeric one: the helpers keep
     // each row on one line.
-    auto n = [](const char* g, const char* k, SettingField f, double v, R rule = R::Constant,
+    auto n = [](const char* g, const char* k, FieldLocator f, double v, R rule = R::Constant,
                 const char* format = "") {
         return SettingDescriptor{g, k, f, v, nullptr, rule, format, false};
     };
-    auto t = [](const char* g, const char* k, std::string* f, const char* v, bool trim = false,
+    auto t = [](const char* g, const char* k, FieldLocator f, const char* v, bool trim = false,
                 R rule = R::Constant) { return SettingDescriptor{g, k, f, 0, v, rule, "", trim}; };
-    auto bpp = [&](const char* key, int32_t* f, const char* format) {
+    auto bpp = [&](const char* key, FieldLocator f, const char* format) {
         return n("Output", key, f, 0, R::Constant, format);
     };
     return {
-        n("General", "CFG", &c.cfg, 17, R::Version),
-        t("General", "Language", &u.language, "en"),
-        n("General", "Update Range", &u.updateRange, 2),
-        n("General", "Update Date", &u.updateDate, 0, R::Now),
-        n("General", "Save Window Position", &u.saveWindowPosition, 1),
-        n("Window", "IsMaximized", &u.isMaximized, 0),
-        n("Window", "Width", &u.width, 510),
-        n("Window", "Height", &u.height, 330),
-        n("Window", "X", &u.x, 100, R::CentredX),
-        n("Window", "Y", &u.y, 100, R::CentredY),
-        t("Interface", "UI Theme", &u.uiTheme, "handdrawn"),
-        n("Interface", "UI Size", &u.uiSize, 2),
+        n("General", "CFG", C(cfg), 17, R::Version),
+        t("General", "Language", U(language), "en"),
+        n("General", "Update Range", U(updateRange), 2),
+        n("General", "Update Date", U(updateDate), 0, R::Now),
+        n("General", "Save Window Position", U(saveWindowPosition), 1),
+        n("Window", "IsMaximized", U(isMaximized), 0),
+        n("Window", "Width", U(width), 510),
+        n("Window", "Height", U(height), 330),
+        n("Window", "X", U(x), 100, R::CentredX),
+        n("Window", "Y", U(y), 100, R::CentredY),
+        t("Interface", "UI Theme", U(uiTheme), "handdrawn"),
+        n("Interface", "UI Size", U(uiSize), 2),
 
-        t("Input", "Format", &in.format, "", false, R::FirstInputFormat),
-        n("Input", "DDS Load As", &in.ddsLoadAs, 0, R::Constant, "dds"),
-        n("Input", "GIF Frame Loading", &in.gifFrameLoading, 0, R::Constant, "gif"),
-        n("Input", "ICO Frame Loading", &in.icoFrameLoading, 0, R::Constant, "ico"),
-        n("Input", "RAW Load As", &in.rawLoadAs, 0, R::Constant, "raw"),
-        n("Input", "RAW Header Size", &in.rawHeaderSize, 0, R::Constant, "raw"),
-        n("Input", "RAW Image Width", &in.rawImageWidth, 0, R::Constant, "raw"),
-        n("Input", "RAW Image Height", &in.rawImageHeight, 0, R::Constant, "raw"),
-        n("Input", "RAW Tone Mapping", &in.rawToneMapping, 2, R::Constant, "raw"),
-        n("Input", "TIFF Frame Loading", &in.tiffFrameLoading, 0, R::Constant, "tiff"),
+        t("Input", "Format", C(input.format), "", false, R::FirstInputFormat),
+        n("Input", "DDS Load As", C(input.ddsLoadAs), 0, R::Constant, "dds"),
+        n("Input", "GIF Frame Loading", C(input.gifFrameLoading), 0, R::Constant, "gif"),
+        n("Input", "ICO Frame Loading", C(input.icoFrameLoading), 0, R::Constant, "ico"),
+        n("Input", "RAW Load As", C(input.rawLoadAs), 0, R::Constant, "raw"),
+        n("Input", "RAW Header Size", C(input.rawHeaderSize), 0, R::Constant, "raw"),
+        n("Input", "RAW Image Width", C(input.rawImageWidth), 0, R::Constant, "raw"),
+        n("Input", "RAW Image Height", C(input.rawImageHeight), 0, R::Constant, "raw"),
+        n("Input", "RAW Tone Mapping", C(input.rawToneMapping), 2, R::Constant, "raw"),
+        n("Input", "TIFF Frame Loading", C(input.tiffFrameLoading), 0, R::Constant, "tiff"),
 
-        t("Output", "Format", &out.format, "", false, R::FirstOutputFormat),
-        bpp("BMP BPP", &out.bmpBpp, "bmp"),
-        n("Output", "BMP Compression", &out.bmpCompression, 0, R::Constant, "bmp"),
-        n("Output", "BMP Color Table", &out.bmpColorTable, 0, R::Constant, "bmp"),
-        bpp("DDS BPP", &out.ddsBpp, "dds"),
-        bpp("EXR BPP", &out.exrBpp, "exr"),
-        n("Output", "EXR Compression", &out.exrCompression, 0, R::Constant, "exr"),
-        bpp("GIF BPP", &out.gifBpp, "gif"),
-        bpp("HDR BPP", &out.hdrBpp, "hdr"),
-        bpp("ICO BPP", &out.icoBpp, "ico"),
-        bpp("J2K BPP", &out.j2kBpp, "j2k"),
-        bpp("JNG BPP", &out.jngBpp, "jng"),
-        bpp("JP2 BPP", &out.jp2Bpp, "jp2"),
-        bpp("JPG BPP", &out.jpgBpp, "jpg"),
-        n("Output", "JPG Quality", &out.jpgQuality, 95, R::Constant, "jpg"),
-        n("Output", "JPG Chroma", &out.jpgChroma, 0, R::Constant, "jpg"),
-        n("Output", "JPG Save As", &out.jpgSaveAs, 0, R::Constant, "jpg"),
-        bpp("JXR BPP", &out.jxrBpp, "jxr"),
-        bpp("PBM BPP", &out.pbmBpp, "pbm"),
-        bpp("PCX BPP", &out.pcxBpp, "pcx"),
-        bpp("PFM BPP", &out.pfmBpp, "pfm"),
-        bpp("PGM BPP", &out.pgmBpp, "pgm"),
-        bpp("PNG BPP", &out.pngBpp, "png"),
-        n("Output", "PNG Compression", &out.pngCompression, 0, R::Constant, "png"),
-        n("Output", "PNG Interlaced", &out.pngInterlaced, 0, R::Constant, "png"),
-        bpp("PPM BPP", &out.ppmBpp, "ppm"),
-        bpp("PSD BPP", &out.psdBpp, "psd"),
-        bpp("TGA BPP", &out.tgaBpp, "tga"),
-        n("Output", "TGA Compression", &out.tgaCompression, 0, R::Constant, "tga"),
-        bpp("TIFF BPP", &out.tiffBpp, "tiff"),
-        n("Output", "TIFF Compression", &out.tiffCompression, 0, R::Constant, "tiff"),
-        n("Output", "TIFF Color Model", &out.tiffColorModel, 0, R::Constant, "tiff"),
-        bpp("WBMP BPP", &out.wbmpBpp, "wbmp"),
-        bpp("WEBP BPP", &out.webpBpp, "webp"),
-        bpp("XPM BPP", &out.xpmBpp, "xpm"),
+        t("Output", "Format", C(output.format), "", false, R::FirstOutputFormat),
+        bpp("BMP BPP", C(output.bmpBpp), "bmp"),
+        n("Output", "BMP Compression", C(output.bmpCompression), 0, R::Constant, "bmp"),
+        n("Output", "BMP Color Table", C(output.bmpColorTable), 0, R::Constant, "bmp"),
+        bpp("DDS BPP", C(output.ddsBpp), "dds"),
+        bpp("EXR BPP", C(output.exrBpp), "exr"),
+        n("Output", "EXR Compression", C(output.exrCompression), 0, R::Constant, "exr"),
+        bpp("GIF BPP", C(output.gifBpp), "gif"),
+        bpp("HDR BPP", C(output.hdrBpp), "hdr"),
+        bpp("ICO BPP", C(output.icoBpp), "ico"),
+        bpp("J2K BPP", C(output.j2kBpp), "j2k"),
+        bpp("JNG BPP", C(output.jngBpp), "jng"),
+        bpp("JP2 BPP", C(output.jp2Bpp), "jp2"),
+        bpp("JPG BPP", C(output.jpgBpp), "jpg"),
+        n("Output", "JPG Quality", C(output.jpgQuality), 95, R::Constant, "jpg"),
+        n("Output", "JPG Chroma", C(output.jpgChroma), 0, R::Constant, "jpg"),
+        n("Output", "JPG Save As", C(output.jpgSaveAs), 0, R::Constant, "jpg"),
+        bpp("JXR BPP", C(output.jxrBpp), "jxr"),
+        bpp("PBM BPP", C(output.pbmBpp), "pbm"),
+        bpp("PCX BPP", C(output.pcxBpp), "pcx"),
+        bpp("PFM BPP", C(output.pfmBpp), "pfm"),
+        bpp("PGM BPP", C(output.pgmBpp), "pgm"),
+        bpp("PNG BPP", C(output.pngBpp), "png"),
+        n("Output", "PNG Compression", C(output.pngCompression), 0, R::Constant, "png"),
+        n("Output", "PNG Interlaced", C(output.pngInterlaced), 0, R::Constant, "png"),
+        bpp("PPM BPP", C(output.ppmBpp), "ppm"),
+        bpp("PSD BPP", C(output.psdBpp), "psd"),
+        bpp("TGA BPP", C(output.tgaBpp), "tga"),
+        n("Output", "TGA Compression", C(output.tgaCompression), 0, R::Constant, "tga"),
+        bpp("TIFF BPP", C(output.tiffBpp), "tiff"),
+        n("Output", "TIFF Compression", C(output.tiffCompression), 0, R::Constant, "tiff"),
+        n("Output", "TIFF Color Model", C(output.tiffColorModel), 0, R::Constant, "tiff"),
+        bpp("WBMP BPP", C(output.wbmpBpp), "wbmp"),
+        bpp("WEBP BPP", C(output.webpBpp), "webp"),
+        bpp("XPM BPP", C(output.xpmBpp), "xpm"),
 
-        n("Transform", "Do Image Rotation", &tr.doImageRotation, 0),
-        n("Transform", "Image Rotation Type", &tr.imageRotationType, 0),
-        n("Transform", "Image Rotation", &tr.imageRotation, 0),
-        t("Transform", "Image Rotation Back Color", &tr.imageRotationBackColor, "000000", true),
-        n("Transform", "Do Image Resize", &tr.doImageResize, 0),
-        n("Transform", "Image Width", &tr.imageWidth, 0),
-        n("Transform", "Image Width Unit", &tr.imageWidthUnit, 0),
-        n("Transform", "Image Height", &tr.imageHeight, 0),
-        n("Transform", "Image Height Unit", &tr.imageHeightUnit, 0),
-        n("Transform", "Keep Aspect Ratio", &tr.keepAspectRatio, 1, R::KeepAspectRatio),
-        n("Transform", "Image Resize Type", &tr.imageResizeType, 0),
-        n("Transform", "Image Resize Algorithm", &tr.imageResizeAlgorithm, 3),
-        n("Transform", "Do Image Flip Horizontal", &tr.doImageFlipHorizontal, 0),
-        n("Transform", "Do Image Flip Vertical", &tr.doImageFlipVertical, 0),
+        n("Transform", "Do Image Rotation", C(transform.doImageRotation), 0),
+        n("Transform", "Image Rotation Type", C(transform.imageRotationType), 0),
+        n("Transform", "Image Rotation", C(transform.imageRotation), 0),
+        t("Transform", "Image Rotation Back Color", C(transform.imageRotationBackColor), "000000",
+          true),
+        n("Transform", "Do Image Resize", C(transform.doImageResize), 0),
+        n("Transform", "Image Width", C(transform.imageWidth), 0),
+        n("Transform", "Image Width Unit", C(transform.imageWidthUnit), 0),
+        n("Transform", "Image Height", C(transform.imageHeight), 0),
+        n("Transform", "Image Height Unit", C(transform.imageHeightUnit), 0),
+        n("Transform", "Keep Aspect Ratio", C(transform.keepAspectRatio), 1, R::KeepAspectRatio),
+        n("Transform", "Image Resize Type", C(transform.imageResizeType), 0),
+        n("Transform", "Image Resize Algorithm", C(transform.imageResizeAlgorithm), 3),
+        n("Transform", "Do Image Flip Horizontal", C(transform.doImageFlipHorizontal), 0),
+        n("Transform", "Do Image Flip Vertical", C(transform.doImageFlipVertical), 0),
 
-        n("Adjustment", "Do Image Color Correction", &ad.doImageColorCorrection, 0),
-        n("Adjustment", "Image Brightness", &ad.imageBrightness, 0),
-        n("Adjustment", "Image Contrast", &ad.imageContrast, 0),
-        n("Adjustment", "Image Gamma", &ad.imageGamma, 1.0),
-        n("Adjustment", "Image Invert", &ad.imageInvert, 0),
-        n("Adjustment", "Do Image Greyscale", &ad.doImageGreyscale, 0),
-        n("Adjustment", "Do Image Threshold", &ad.doImageThreshold, 0),
-        n("Adjustment", "Image Threshold", &ad.imageThreshold, 0),
+        n("Adjustment", "Do Image Color Correction", C(adjustment.doImageColorCorrection), 0),
+        n("Adjustment", "Image Brightness", C(adjustment.imageBrightness), 0),
+        n("Adjustment", "Image Contrast", C(adjustment.imageContrast), 0),
+        n("Adjustment", "Image Gamma", C(adjustment.imageGamma), 1.0),
+        n("Adjustment", "Image Invert", C(adjustment.imageInvert), 0),
+        n("Adjustment", "Do Image Greyscale", C(adjustment.doImageGreyscale), 0),
+        n("Adjustment", "Do Image Threshold", C(adjustment.doImageThreshold), 0),
+        n("Adjustment", "Image Threshold", C(adjustment.imageThreshold), 0),
 
-        n("Frame", "Do Frame", &fr.doFrame, 0),
-        n("Frame", "Solid Left", &fr.solidLeft, 0),
-        n("Frame", "Solid Right", &fr.solidRight, 0),
-        n("Frame", "Solid Top", &fr.solidTop, 0),
-        n("Frame", "Solid Bottom", &fr.solidBottom, 0),
-        t("Frame", "Solid Left Color", &fr.solidLeftColor, "000000", true),
-        t("Frame", "Solid Right Color", &fr.solidRightColor, "000000", true),
-        t("Frame", "Solid Top Color", &fr.solidTopColor, "000000", true),
-        t("Frame", "Solid Bottom Color", &fr.solidBottomColor, "000000", true),
-        n("Frame", "Solid Opacity", &fr.solidOpacity, 255),
+        n("Frame", "Do Frame", C(frame.doFrame), 0),
+        n("Frame", "Solid Left", C(frame.solidLeft), 0),
+        n("Frame", "Solid Right", C(frame.solidRight), 0),
+        n("Frame", "Solid Top", C(frame.solidTop), 0),
+        n("Frame", "Solid Bottom", C(frame.solidBottom), 0),
+        t("Frame", "Solid Left Color", C(frame.solidLeftColor), "000000", true),
+        t("Frame", "Solid Right Color", C(frame.solidRightColor), "000000", true),
+        t("Frame", "Solid Top Color", C(frame.solidTopColor), "000000", true),
+        t("Frame", "Solid Bottom Color", C(frame.solidBottomColor), "000000", true),
+        n("Frame", "Solid Opacity", C(frame.solidOpacity), 255),
 
-        n("Watermark", "Do Watermark", &wm.doWatermark, 0),
-        t("Watermark", "Text", &wm.text, "\u00a9 2010-2026 Marvost", true),
-        t("Watermark", "Fonts", &wm.fonts, "Arial,Tahoma,Verdana", true),
-        t("Watermark", "Font", &wm.font, "Arial", true),
-        n("Watermark", "Font Size", &wm.fontSize, 14),
-        n("Watermark", "Font Leading", &wm.fontLeading, 0),
-        t("Watermark", "Font Colors", &wm.fontColors, kColourList, true),
-        t("Watermark", "Font Color", &wm.fontColor, "FFFFFF", true),
-        n("Watermark", "Font Style", &wm.fontStyle, 0),
-        n("Watermark", "Font Effect", &wm.fontEffect, 0),
-        n("Watermark", "Text Antialiasing", &wm.textAntialiasing, 0),
-        n("Watermark", "Text Alignment", &wm.textAlignment, 0),
-        n("Watermark", "Text Padding", &wm.textPadding, 0),
-        n("Watermark", "Text Opacity", &wm.textOpacity, 255),
-        t("Watermark", "Back Colors", &wm.backColors, kColourList, true),
-        t("Watermark", "Back Color", &wm.backColor, "000000", true),
-        n("Watermark", "Back Opacity", &wm.backOpacity, 1),
-        n("Watermark", "Text Boundary", &wm.textBoundary, 0),
-        n("Watermark", "Text Position", &wm.textPosition, 8),
-        n("Watermark", "Text X Offset", &wm.textXOffset, 10),
-        n("Watermark", "Text Y Offset", &wm.textYOffset, 10),
-        n("Watermark", "Text Rotation", &wm.textRotation, 0),
-        n("Watermark", "Text Size", &wm.textSize, 0),
-        n("Watermark", "Text Scale", &wm.textScale, 10),
-        t("Watermark", "Image", &wm.image, "", true),
-        n("Watermark", "Image Greyscale", &wm.imageGreyscale, 0),
-        n("Watermark", "Image Opacity", &wm.imageOpacity, 255),
-        n("Watermark", "Image Boundary", &wm.imageBoundary, 0),
-        n("Watermark", "Image Position", &wm.imagePosition, 8),
-        n("Watermark", "Image X Offset", &wm.imageXOffset, 10),
-        n("Watermark", "Image Y Offset", &wm.imageYOffset, 10),
-        n("Watermark", "Image Rotation", &wm.imageRotation, 0),
-        n("Watermark", "Image Size", &wm.imageSize, 0),
-        n("Watermark", "Image Scale", &wm.imageScale, 10),
+        n("Watermark", "Do Watermark", C(watermark.doWatermark), 0),
+        t("Watermark", "Text", C(watermark.text), "\u00a9 2010-2026 Marvost", true),
+        t("Watermark", "Fonts", C(watermark.fonts), "Arial,Tahoma,Verdana", true),
+        t("Watermark", "Font", C(watermark.font), "Arial", true),
+        n("Watermark", "Font Size", C(watermark.fontSize), 14),
+        n("Watermark", "Font Leading", C(watermark.fontLeading), 0),
+        t("Watermark", "Font Colors", C(watermark.fontColors), kColourList, true),
+        t("Watermark", "Font Color", C(watermark.fontColor), "FFFFFF", true),
+        n("Watermark", "Font Style", C(watermark.fontStyle), 0),
+        n("Watermark", "Font Effect", C(watermark.fontEffect), 0),
+        n("Watermark", "Text Antialiasing", C(watermark.textAntialiasing), 0),
+        n("Watermark", "Text Alignment", C(watermark.textAlignment), 0),
+        n("Watermark", "Text Padding", C(watermark.textPadding), 0),
+        n("Watermark", "Text Opacity", C(watermark.textOpacity), 255),
+        t("Watermark", "Back Colors", C(watermark.backColors), kColourList, true),
+        t("Watermark", "Back Color", C(watermark.backColor), "000000", true),
+        n("Watermark", "Back Opacity", C(watermark.backOpacity), 1),
+        n("Watermark", "Text Boundary", C(watermark.textBoundary), 0),
+        n("Watermark", "Text Position", C(watermark.textPosition), 8),
+        n("Watermark", "Text X Offset", C(watermark.textXOffset), 10),
+        n("Watermark", "Text Y Offset", C(watermark.textYOffset), 10),
+        n("Watermark", "Text Rotation", C(watermark.textRotation), 0),
+        n("Watermark", "Text Size", C(watermark.textSize), 0),
+        n("Watermark", "Text Scale", C(watermark.textScale), 10),
+        t("Watermark", "Image", C(watermark.image), "", true),
+        n("Watermark", "Image Greyscale", C(watermark.imageGreyscale), 0),
+        n("Watermark", "Image Opacity", C(watermark.imageOpacity), 255),
+        n("Watermark", "Image Boundary", C(watermark.imageBoundary), 0),
+        n("Watermark", "Image Position", C(watermark.imagePosition), 8),
+        n("Watermark", "Image X Offset", C(watermark.imageXOffset), 10),
+        n("Watermark", "Image Y Offset", C(watermark.imageYOffset), 10),
+        n("Watermark", "Image Rotation", C(watermark.imageRotation), 0),
+        n("Watermark", "Image Size", C(watermark.imageSize), 0),
+        n("Watermark", "Image Scale", C(watermark.imageScale), 10),
 
-        t("Advanced", "Filename Mask", &av.filenameMask, "%filename%.%ext%", true),
-        n("Advanced", "File Timestamp", &av.fileTimestamp, 0),
-        n("Advanced", "Custom Timestamp", &av.customTimestamp, 0, R::Now),
-        n("Advanced", "Out Folders History", &av.outFoldersHistory, 1),
-        n("Advanced", "Out Folders Number", &av.outFoldersNumber, 5),
-        n("Advanced", "Keep Subfolders", &av.keepSubfolders, 1),
+        t("Advanced", "Filename Mask", C(advanced.filenameMask), "%filename%.%ext%", true),
+        n("Advanced", "File Timestamp", C(advanced.fileTimestamp), 0),
+        n("Advanced", "Custom Timestamp", C(advanced.customTimestamp), 0, R::Now),
+        n("Advanced", "Out Folders History", C(advanced.outFoldersHistory), 1),
+        n("Advanced", "Out Folders Number", C(advanced.outFoldersNumber), 5),
+        n("Advanced", "Keep Subfolders", C(advanced.keepSubfolders), 1),
 
-        t("File", "Recent Out Folders", &u.recentOutFolders, ""),
-        t("File", "Recent Files", &u.recentFiles, ""),
-        n("Privacy", "Clean Recent Files", &u.cleanRecentFiles, 0),
+        t("File", "Recent Out Folders", U(recentOutFolders), ""),
+        t("File", "Recent Files", U(recentFiles), ""),
+        n("Privacy", "Clean Recent Files", U(cleanRecentFiles), 0),
     };
 }
+
+#undef C
+#undef U
 
 } // namespace
 
@@ -193,6 +192,18 @@ const SettingDescriptor* FindSetting(const std::string& group, const std::string
         }
     }
     return nullptr;
+}
+
+FieldPointer FieldIn(const SettingDescriptor& setting, Settings& records) {
+    return setting.field.locate(&records.conversion, &records.interface);
+}
+
+std::optional<FieldPointer> FieldIn(const SettingDescriptor& setting,
+                                    ConversionSettings& conversion) {
+    if (setting.field.interface) {
+        return std::nullopt;
+    }
+    return setting.field.locate(&conversion, nullptr);
 }
 
 } // namespace zd

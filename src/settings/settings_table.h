@@ -1,6 +1,9 @@
 #pragma once
 
+#include "settings/settings.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,7 +22,16 @@ enum class DefaultRule {
     KeepAspectRatio, // 1 on the desktop, 0 in console mode
 };
 
-using SettingField = std::variant<int8_t*, int32_t*, float*, std::string*>;
+// The field of one setting inside one instance of the records.
+using FieldPointer = std::variant<int8_t*, int32_t*, float*, std::string*>;
+
+// Finds a setting's field in any instance, so that load, save, defaults, the
+// command line and the preferences work on a copy as well as on the
+// program's own records.
+struct FieldLocator {
+    FieldPointer (*locate)(ConversionSettings* conversion, InterfaceSettings* interface);
+    bool interface; // the field belongs to InterfaceSettings
+};
 
 // One setting, named once: its settings-file group and key, the field that
 // holds it, and its default. The table lists the settings in the order the
@@ -27,7 +39,7 @@ using SettingField = std::variant<int8_t*, int32_t*, float*, std::string*>;
 struct SettingDescriptor {
     const char* group;
     const char* key;
-    SettingField field;
+    FieldLocator field;
     double number = 0;          // default of a numeric field
     const char* text = nullptr; // default of a text field
     DefaultRule rule = DefaultRule::Constant;
@@ -41,5 +53,11 @@ const std::vector<SettingDescriptor>& SettingsTable();
 
 // The descriptor of Group/Key, matched exactly; nullptr when there is none.
 const SettingDescriptor* FindSetting(const std::string& group, const std::string& key);
+
+// The setting's field in `records`.
+FieldPointer FieldIn(const SettingDescriptor& setting, Settings& records);
+// The setting's field in a conversion record; nothing for interface settings.
+std::optional<FieldPointer> FieldIn(const SettingDescriptor& setting,
+                                    ConversionSettings& conversion);
 
 } // namespace zd

@@ -17,7 +17,7 @@ using test::SettingText;
 
 class CliProfile : public ::testing::Test {
 protected:
-    void SetUp() override { SetDefaults(true); }
+    void SetUp() override { SetDefaults(records, true); }
 
     // A profile file with a "CLI" group holding `lines`.
     std::string profile(const std::string& lines, const std::string& name = "profile.ini") {
@@ -26,6 +26,7 @@ protected:
 
     test::TempDir dir;
     RunState state;
+    Settings records;
 };
 
 TEST_F(CliProfile, KeysApplyLikeTheirOptions) {
@@ -61,11 +62,11 @@ TEST_F(CliProfile, KeysApplyLikeTheirOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        SetDefaults(true);
+        SetDefaults(records, true);
         ParsedArguments result;
-        ASSERT_TRUE(ApplyCliProfile(profile(c.lines), result));
+        ASSERT_TRUE(ApplyCliProfile(profile(c.lines), records.conversion, result));
         for (const auto& [path, value] : c.settings) {
-            EXPECT_EQ(SettingText(path), value) << path;
+            EXPECT_EQ(SettingText(path, records), value) << path;
         }
     }
 }
@@ -74,7 +75,7 @@ TEST_F(CliProfile, CannotSetTheJobOptionsButCanSetThreads) {
     std::string path = profile("--INPUT = in.gif\r\n--OUTPUT = out\r\n--CONVERSION = png\r\n"
                                "--DEBUG = 1\r\n--QUIET = 1\r\n--PAUSE = 1\r\n"
                                "--PROFILE = missing.ini\r\n--THREADS = 3\r\n");
-    ParsedArguments result = ParseArguments({"--profile=" + path}, state);
+    ParsedArguments result = ParseArguments({"--profile=" + path}, state, records.conversion);
     EXPECT_EQ(result.errorText, "");
     EXPECT_FALSE(result.consoleMode);
     EXPECT_FALSE(result.quiet);
@@ -101,20 +102,20 @@ TEST_F(CliProfile, AppliesAtItsPlaceInTheArguments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        SetDefaults(true);
-        ParsedArguments result = ParseArguments(c.arguments, state);
+        SetDefaults(records, true);
+        ParsedArguments result = ParseArguments(c.arguments, state, records.conversion);
         EXPECT_EQ(result.errorText, "");
-        EXPECT_EQ(SettingText("Output/JPG Quality"), c.quality);
-        EXPECT_EQ(SettingText("Frame/Solid Opacity"), c.opacity);
+        EXPECT_EQ(SettingText("Output/JPG Quality", records), c.quality);
+        EXPECT_EQ(SettingText("Frame/Solid Opacity", records), c.opacity);
     }
 }
 
 TEST_F(CliProfile, PathWithBlanksIsJoinedFromItsQuotedParts) {
     std::string path = profile("--JPG-QUALITY = 50\r\n", "my profile.ini");
-    ParsedArguments result =
-        ParseArguments({"--profile=\"" + dir.path() + "my", "profile.ini\"", "-q"}, state);
+    ParsedArguments result = ParseArguments(
+        {"--profile=\"" + dir.path() + "my", "profile.ini\"", "-q"}, state, records.conversion);
     EXPECT_EQ(result.errorText, "");
-    EXPECT_EQ(SettingText("Output/JPG Quality"), "50");
+    EXPECT_EQ(SettingText("Output/JPG Quality", records), "50");
     EXPECT_TRUE(result.quiet);
 }
 
@@ -136,16 +137,16 @@ TEST_F(CliProfile, UnreadableOrEmptyProfileIsAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
-        SetDefaults(true);
-        ParsedArguments result =
-            ParseArguments({"--jpg-quality=70", c.argument, "--jpg-quality=80"}, state);
+        SetDefaults(records, true);
+        ParsedArguments result = ParseArguments(
+            {"--jpg-quality=70", c.argument, "--jpg-quality=80"}, state, records.conversion);
         EXPECT_EQ(result.errorText, c.error);
         // The option before the profile stays applied; the one after only runs
         // when the profile was read.
-        EXPECT_EQ(SettingText("Output/JPG Quality"), *c.error ? "70" : "80");
+        EXPECT_EQ(SettingText("Output/JPG Quality", records), *c.error ? "70" : "80");
     }
     ParsedArguments result;
-    EXPECT_FALSE(ApplyCliProfile("", result));
+    EXPECT_FALSE(ApplyCliProfile("", records.conversion, result));
 }
 
 } // namespace

@@ -17,11 +17,14 @@ namespace {
 // A mistyped group or key, or a value kind that does not fit the field it
 // writes, would make an option silently do nothing.
 TEST(OptionTable, EveryOptionReachesAFieldThatFitsItsValue) {
+    ConversionSettings settings;
     for (const CliOption& option : OptionTable()) {
         SCOPED_TRACE(option.name);
         for (const FixedValue& fixed : option.fixed) {
             ASSERT_NE(fixed.setting, nullptr);
-            EXPECT_FALSE(std::holds_alternative<std::string*>(fixed.setting->field));
+            // Options write only the conversion settings a console run has.
+            ASSERT_TRUE(FieldIn(*fixed.setting, settings));
+            EXPECT_FALSE(std::holds_alternative<std::string*>(*FieldIn(*fixed.setting, settings)));
         }
         if (option.job != JobOption::None) {
             EXPECT_EQ(option.target, nullptr);
@@ -33,7 +36,8 @@ TEST(OptionTable, EveryOptionReachesAFieldThatFitsItsValue) {
             continue;
         }
         ASSERT_NE(option.target, nullptr);
-        const SettingField& field = option.target->field;
+        ASSERT_TRUE(FieldIn(*option.target, settings));
+        const FieldPointer field = *FieldIn(*option.target, settings);
         switch (option.kind) {
         case ValueKind::Text:
             EXPECT_TRUE(std::holds_alternative<std::string*>(field));

@@ -18,13 +18,14 @@ using Expected = std::vector<std::pair<const char*, const char*>>;
 
 class ParseArgumentsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDefaults(true); }
+    void SetUp() override { SetDefaults(records, true); }
 
     ParsedArguments parse(const std::vector<std::string>& arguments) {
-        return ParseArguments(arguments, state);
+        return ParseArguments(arguments, state, records.conversion);
     }
 
     RunState state;
+    Settings records;
 };
 
 TEST_F(ParseArgumentsTest, SettingOptionsStoreTheirValuesAndSwitchTheirStepsOn) {
@@ -105,11 +106,11 @@ TEST_F(ParseArgumentsTest, SettingOptionsStoreTheirValuesAndSwitchTheirStepsOn) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        SetDefaults(true);
+        SetDefaults(records, true);
         ParsedArguments result = parse(c.arguments);
         EXPECT_EQ(result.errorText, c.error);
         for (const auto& [path, value] : c.settings) {
-            EXPECT_EQ(SettingText(path), value) << path;
+            EXPECT_EQ(SettingText(path, records), value) << path;
         }
     }
 }

@@ -45,8 +45,8 @@ Bitmap TwoTone(int bpp, Colour left, Colour right, int width = 8, int height = 4
 
 class ColourTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDefaults(true); }
-    AdjustmentSettings& adjustment = settings.adjustment;
+    Settings records = DefaultSettings(true);
+    AdjustmentSettings& adjustment = records.conversion.adjustment;
 };
 
 TEST_F(ColourTest, NullPassesThroughEveryStep) {
@@ -55,9 +55,9 @@ TEST_F(ColourTest, NullPassesThroughEveryStep) {
     adjustment.doImageGreyscale = 1;
     adjustment.doImageThreshold = 1;
     adjustment.imageThreshold = 128;
-    EXPECT_EQ(CorrectColors(Bitmap()), nullptr);
-    EXPECT_EQ(MakeGreyscale(Bitmap()), nullptr);
-    EXPECT_EQ(ApplyThreshold(Bitmap()), nullptr);
+    EXPECT_EQ(CorrectColors(Bitmap(), adjustment), nullptr);
+    EXPECT_EQ(MakeGreyscale(Bitmap(), adjustment), nullptr);
+    EXPECT_EQ(ApplyThreshold(Bitmap(), adjustment), nullptr);
 }
 
 TEST_F(ColourTest, StepsThatAreOffReturnTheSameImage) {
@@ -65,9 +65,9 @@ TEST_F(ColourTest, StepsThatAreOffReturnTheSameImage) {
     adjustment.imageThreshold = 128;
     Bitmap image = TwoTone(24, {10, 20, 30}, {200, 100, 50});
     FIBITMAP* original = image.get();
-    image = CorrectColors(std::move(image));
-    image = MakeGreyscale(std::move(image));
-    image = ApplyThreshold(std::move(image));
+    image = CorrectColors(std::move(image), adjustment);
+    image = MakeGreyscale(std::move(image), adjustment);
+    image = ApplyThreshold(std::move(image), adjustment);
     ASSERT_EQ(image.get(), original);
     EXPECT_EQ(ColourAt(image, 0, 0), (Colour{10, 20, 30}));
 }
@@ -85,7 +85,7 @@ TEST_F(ColourTest, InvertWidensWhereNeeded) {
         SCOPED_TRACE(std::to_string(c.bpp) + " bits");
         Bitmap image = TwoTone(c.bpp, kBlack, kWhite);
         ASSERT_NE(image, nullptr);
-        const Bitmap corrected = CorrectColors(std::move(image));
+        const Bitmap corrected = CorrectColors(std::move(image), adjustment);
         ASSERT_NE(corrected, nullptr);
         EXPECT_EQ(Depth(corrected), c.expectedDepth);
         EXPECT_EQ(FreeImage_GetWidth(corrected.get()), 8u);
@@ -104,7 +104,7 @@ TEST_F(ColourTest, InvertKeepsTheAlphaOf32Bits) {
     }
     adjustment.doImageColorCorrection = 1;
     adjustment.imageInvert = 1;
-    const Bitmap corrected = CorrectColors(std::move(image));
+    const Bitmap corrected = CorrectColors(std::move(image), adjustment);
     ASSERT_EQ(Depth(corrected), 32);
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(ColourAt(corrected, x, 0), (Colour{245, 235, 225}));
@@ -134,7 +134,7 @@ TEST_F(ColourTest, CorrectionValuesReachTheirArguments) {
         adjustment.imageBrightness = c.brightness;
         adjustment.imageContrast = c.contrast;
         adjustment.imageGamma = c.gamma;
-        const Bitmap corrected = CorrectColors(TwoTone(24, {80, 80, 80}, {80, 80, 80}));
+        const Bitmap corrected = CorrectColors(TwoTone(24, {80, 80, 80}, {80, 80, 80}), adjustment);
         ASSERT_NE(corrected, nullptr);
         const int grey = ColourAt(corrected, 0, 0).g;
         EXPECT_EQ((grey > 80) - (grey < 80), c.expected) << "grey " << grey;
@@ -145,7 +145,7 @@ TEST_F(ColourTest, GreyscaleGivesEightBitGrey) {
     adjustment.doImageGreyscale = 1;
     for (int bpp : {1, 8, 24, 32, 48}) {
         SCOPED_TRACE(std::to_string(bpp) + " bits");
-        const Bitmap grey = MakeGreyscale(TwoTone(bpp, {200, 0, 0}, {0, 0, 200}));
+        const Bitmap grey = MakeGreyscale(TwoTone(bpp, {200, 0, 0}, {0, 0, 200}), adjustment);
         ASSERT_NE(grey, nullptr);
         EXPECT_EQ(Depth(grey), 8);
         EXPECT_EQ(FreeImage_GetColorType(grey.get()), FIC_MINISBLACK);
@@ -157,7 +157,7 @@ TEST_F(ColourTest, GreyscaleThenThresholdIsBlackAndWhite) {
     adjustment.doImageThreshold = 1;
     adjustment.imageThreshold = 128;
     Bitmap image = TwoTone(24, {40, 10, 90}, {250, 240, 200});
-    image = ApplyThreshold(MakeGreyscale(std::move(image)));
+    image = ApplyThreshold(MakeGreyscale(std::move(image), adjustment), adjustment);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(Depth(image), 1);
     for (int x = 0; x < 8; ++x) {
@@ -187,7 +187,8 @@ TEST_F(ColourTest, ThresholdLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bpp) + " bits, level " + std::to_string(c.level));
         adjustment.imageThreshold = c.level;
-        const Bitmap image = ApplyThreshold(TwoTone(c.bpp, {100, 100, 100}, {200, 200, 200}));
+        const Bitmap image =
+            ApplyThreshold(TwoTone(c.bpp, {100, 100, 100}, {200, 200, 200}), adjustment);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(Depth(image), 1);
         EXPECT_EQ(ColourAt(image, 0, 0), c.dark);

@@ -1,5 +1,5 @@
 #include "engine/conversion_run.h"
-#include "engine/run_preparation.h"
+#include "engine/convert_file.h"
 #include "inputs/input_list.h"
 #include "platform/run_progress.h"
 #include "settings/conversion_settings.h"
@@ -19,27 +19,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Keeps what the run said of each file.
+class Outcomes : public ConversionObserver {
+public:
+    void fileFinished(const FileOutcome& outcome) override { all.push_back(outcome); }
+    std::vector<FileOutcome> all;
+};
+
 class ConversionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BuildFormatTables();
-        SetDefaults(true);
-        ResetRunState(run);
         fs::create_directories(dir / "out");
-        run.outputFolder = dir / "out/";
-        run.conversionType = "jpg";
+    }
+
+    std::unique_ptr<const ConversionJob> prepare() {
+        PreparedJob prepared = PrepareJob(settings, {dir / "out/", "jpg"});
+        EXPECT_FALSE(prepared.problem);
+        return std::move(prepared.job);
     }
 
     // Converts the files, returning the number converted.
-    int convert(const std::vector<std::string>& paths, const std::string& baseFolder = "") {
-        PrepareOutput(run);
+    int convert(const std::vector<std::string>& paths, const std::string& baseFolder = "",
+                int workers = 1) {
+        std::unique_ptr<const ConversionJob> job = prepare();
         InputList list;
         for (const std::string& path : paths) {
             AddFile(list, path, baseFolder);
         }
         RunProgress progress;
         progress.reset();
-        RunConversion(run, list, progress, nullptr);
+        outcomes.all.clear();
+        RunConversion(*job, list, progress, counters, &outcomes, workers);
         return progress.readDone();
     }
 
@@ -59,7 +70,9 @@ protected:
     }
 
     test::TempDir dir;
-    RunState run;
+    ConversionSettings settings = DefaultSettings(true).conversion;
+    NameCounters counters = FreshNameCounters();
+    Outcomes outcomes;
 };
 
 TEST_F(ConversionRunTest, AllFramesShareOneCounterValue) {
@@ -76,7 +89,7 @@ TEST_F(ConversionRunTest, AllFramesShareOneCounterValue) {
                                        colour));
         EXPECT_TRUE(test::Near(colour, test::FrameColour(k))) << k;
     }
-    EXPECT_EQ(run.fileCounter, 3);
+    EXPECT_EQ(counters.fileCounter, 3);
 }
 
 TEST_F(ConversionRunTest, FrameCodesPickOneFrameWithoutNumber) {
@@ -105,11 +118,11 @@ TEST_F(ConversionRunTest, UnreadableFileFailsAndKeepsCounters) {
     settings.advanced.filenameMask = "%n%_%rnd%.%ext%";
     std::string fake = dir.write("fake.gif", "\xff\xd8\xff\xe0 this is not a gif");
     std::string good = gif("good.gif", 1);
-    const int32_t random = run.randomNumber;
+    const int32_t random = counters.randomNumber;
     EXPECT_EQ(convert({fake}), 0);
     EXPECT_TRUE(outputs().empty());
-    EXPECT_EQ(run.fileCounter, 1);
-    EXPECT_EQ(run.randomNumber, random);
+    EXPECT_EQ(counters.fileCounter, 1);
+    EXPECT_EQ(counters.randomNumber, random);
     EXPECT_EQ(convert({good}), 1);
     char expected[32];
     std::snprintf(expected, sizeof expected, "00001_%05d.jpg", random);
@@ -160,13 +173,13 @@ TEST_F(ConversionRunTest, DepthSettingDecidesJpegKind) {
 
 TEST_F(ConversionRunTest, StopRequestEndsBeforeTheNextFile) {
     std::string a = gif("a.gif", 1);
-    PrepareOutput(run);
+    std::unique_ptr<const ConversionJob> job = prepare();
     InputList list;
     AddFile(list, a, "");
     RunProgress progress;
     progress.reset();
     progress.requestStop();
-    RunConversion(run, list, progress, nullptr);
+    RunConversion(*job, list, progress, counters, nullptr);
     EXPECT_EQ(progress.readDone(), 0);
     EXPECT_EQ(progress.readProcessed(), 0);
     EXPECT_TRUE(outputs().empty());
@@ -192,7 +205,7 @@ TEST_F(ConversionRunTest, EveryFixtureConvertsOrFailsCleanly) {
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
         EXPECT_EQ(name[0] == '.', false) << name;
     }
-    EXPECT_EQ(run.fileCounter, converted + 1);
+    EXPECT_EQ(counters.fileCounter, converted + 1);
 }
 
 } // namespace

@@ -74,16 +74,7 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
     return names;
 }
 
-class EncodingSettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override { saved_ = settings; }
-    void TearDown() override { settings = saved_; }
-
-private:
-    ConversionSettings saved_;
-};
-
-TEST_F(EncodingSettingsTest, SaveFlagsFollowTheOutputSettings) {
+TEST(EncodingSettingsTest, SaveFlagsFollowTheOutputSettings) {
     struct Case {
         const char* type;
         void (*set)(OutputSettings&);
@@ -144,9 +135,10 @@ TEST_F(EncodingSettingsTest, SaveFlagsFollowTheOutputSettings) {
         {"", [](OutputSettings& o) { o.jpgQuality = 95, o.pngCompression = 3; }, 0},
     };
     for (const Case& c : cases) {
-        settings.output = OutputSettings{};
-        c.set(settings.output);
-        EXPECT_EQ(SaveFlagsFor(c.type), c.flags) << c.type << " expected 0x" << std::hex << c.flags;
+        OutputSettings output;
+        c.set(output);
+        EXPECT_EQ(SaveFlagsFor(output, c.type), c.flags)
+            << c.type << " expected 0x" << std::hex << c.flags;
     }
 }
 
@@ -198,7 +190,7 @@ TEST(AutomaticDepthTest, FirstListedDepthAtLeastTheLoadedOne) {
 }
 
 TEST(ChooseOutputDepthTest, AutomaticFollowsTheDecodedDepth) {
-    RunState run;
+    ConversionJob run;
     run.conversionType = "png";
     run.automaticDepth = true;
     EXPECT_EQ(ChooseOutputDepth(run, 32), 32);

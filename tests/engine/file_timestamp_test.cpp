@@ -20,17 +20,13 @@ namespace fs = std::filesystem;
 class FileTimestampTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = settings;
         std::string pattern = (fs::temp_directory_path() / "zd_stamp_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         input_ = touch("in.gif", {1000000000, 123456789}, {1000000000, 0});
         output_ = touch("out.jpg", {1500000000, 0}, {1600000000, 0});
     }
-    void TearDown() override {
-        settings = saved_;
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
     std::string touch(const char* name, timespec modified, timespec accessed) {
         std::string path = (dir_ / name).string();
@@ -50,20 +46,21 @@ protected:
     std::string input_;
     std::string output_;
 
+    AdvancedSettings advanced;
+
 private:
-    ConversionSettings saved_;
     test::ScopedTimeZone zone_; // CustomIsLocalTime sets its own zone
 };
 
 TEST_F(FileTimestampTest, CurrentLeavesOutputAlone) {
-    settings.advanced.fileTimestamp = 0;
-    ApplyFileTimestamp(input_, output_);
+    advanced.fileTimestamp = 0;
+    ApplyFileTimestamp(advanced, input_, output_);
     EXPECT_EQ(statOf(output_).st_mtime, 1500000000);
 }
 
 TEST_F(FileTimestampTest, OriginalCopiesInputModificationTimeOnly) {
-    settings.advanced.fileTimestamp = 1;
-    ApplyFileTimestamp(input_, output_);
+    advanced.fileTimestamp = 1;
+    ApplyFileTimestamp(advanced, input_, output_);
     struct stat out = statOf(output_);
     EXPECT_EQ(out.st_mtim.tv_sec, 1000000000);
     EXPECT_EQ(out.st_mtim.tv_nsec, 123456789);
@@ -73,21 +70,21 @@ TEST_F(FileTimestampTest, OriginalCopiesInputModificationTimeOnly) {
 TEST_F(FileTimestampTest, CustomIsLocalTime) {
     setenv("TZ", "ZZZ-2", 1); // two hours east of UTC, no daylight saving
     tzset();
-    settings.advanced.fileTimestamp = 2;
-    settings.advanced.customTimestamp = 1577880000; // 2020-01-01 12:00:00 local
-    ApplyFileTimestamp(input_, output_);
+    advanced.fileTimestamp = 2;
+    advanced.customTimestamp = 1577880000; // 2020-01-01 12:00:00 local
+    ApplyFileTimestamp(advanced, input_, output_);
     struct stat out = statOf(output_);
     EXPECT_EQ(out.st_mtime, 1577880000 - 2 * 3600);
     EXPECT_EQ(out.st_atime, 1600000000);
 }
 
 TEST_F(FileTimestampTest, MissingFilesAreIgnored) {
-    settings.advanced.fileTimestamp = 1;
-    ApplyFileTimestamp((dir_ / "gone.gif").string(), output_);
+    advanced.fileTimestamp = 1;
+    ApplyFileTimestamp(advanced, (dir_ / "gone.gif").string(), output_);
     EXPECT_EQ(statOf(output_).st_mtime, 1500000000);
-    ApplyFileTimestamp(input_, (dir_ / "gone.jpg").string());
-    settings.advanced.fileTimestamp = 2;
-    ApplyFileTimestamp(input_, (dir_ / "gone.jpg").string());
+    ApplyFileTimestamp(advanced, input_, (dir_ / "gone.jpg").string());
+    advanced.fileTimestamp = 2;
+    ApplyFileTimestamp(advanced, input_, (dir_ / "gone.jpg").string());
     EXPECT_FALSE(fs::exists(dir_ / "gone.jpg"));
 }
 

@@ -13,7 +13,6 @@ namespace {
 class NamingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = settings;
         run_.outputFolder = "/out/";
         run_.conversionType = "jpg";
         job_.inputPath = "/in/Holiday Photo.GIF";
@@ -23,7 +22,6 @@ protected:
         job_.fileCounter = 1;
         job_.randomNumber = 4711;
     }
-    void TearDown() override { settings = saved_; }
 
     // 2024-03-05 07:08:09 UTC, 09:08:09 in the test's zone.
     static time_t now() {
@@ -37,11 +35,10 @@ protected:
         return timegm(&fields);
     }
 
-    RunState run_;
+    ConversionJob run_;
     FileJob job_;
 
 private:
-    ConversionSettings saved_;
     test::ScopedTimeZone zone_{"ZZZ-2"};
 };
 
@@ -82,7 +79,7 @@ TEST_F(NamingTest, MaskExpandsToName) {
         {"/in/a.gif", "%bpp%_%width%x%HEIGHT%", "24_640x480"},
     };
     for (const MaskCase& c : cases) {
-        settings.advanced.filenameMask = c.mask;
+        run_.settings.advanced.filenameMask = c.mask;
         job_.inputPath = c.input;
         job_.fileCounter = c.counter;
         job_.randomNumber = c.random;
@@ -118,24 +115,24 @@ TEST_F(NamingTest, WatermarkTextKeepsCase) {
         {"/in/%n%.gif", "%filename% As %EXT%", "%n% As jpg"},
     };
     for (const WatermarkCase& c : cases) {
-        settings.watermark.text = c.text;
+        run_.settings.watermark.text = c.text;
         job_.inputPath = c.input;
         EXPECT_EQ(ExpandWatermarkText(run_, job_, now()), c.expected) << c.text;
     }
 }
 
 TEST_F(NamingTest, OutputPathAddsSubfolderOnlyWhenKept) {
-    settings.advanced.filenameMask = "%filename%.%ext%";
+    run_.settings.advanced.filenameMask = "%filename%.%ext%";
     job_.inputPath = "/photos/a/b/x.gif";
     job_.subfolder = "a/b/";
 
-    settings.advanced.keepSubfolders = 1;
+    run_.settings.advanced.keepSubfolders = 1;
     EXPECT_EQ(BuildOutputPath(run_, job_, now()), "/out/a/b/x.jpg");
     job_.subfolder = "";
     EXPECT_EQ(BuildOutputPath(run_, job_, now()), "/out/x.jpg");
 
     job_.subfolder = "a/b/";
-    settings.advanced.keepSubfolders = 0;
+    run_.settings.advanced.keepSubfolders = 0;
     EXPECT_EQ(BuildOutputPath(run_, job_, now()), "/out/x.jpg");
 
     // A folder given without its trailing separator still gets one.

@@ -28,8 +28,8 @@ std::vector<Corner> Corners(const Bitmap& image) {
 
 class GeometryTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDefaults(true); }
-    TransformSettings& transform = settings.transform;
+    Settings records = DefaultSettings(true);
+    TransformSettings& transform = records.conversion.transform;
 };
 
 TEST_F(GeometryTest, NullPassesThroughEveryStep) {
@@ -42,10 +42,10 @@ TEST_F(GeometryTest, NullPassesThroughEveryStep) {
     transform.doImageFlipVertical = 1;
     for (int type : {0, 1}) {
         transform.imageRotationType = static_cast<int8_t>(type);
-        EXPECT_EQ(RotateImage(Bitmap()), nullptr) << "rotation type " << type;
+        EXPECT_EQ(RotateImage(Bitmap(), transform), nullptr) << "rotation type " << type;
     }
-    EXPECT_EQ(ResizeImage(Bitmap(), 100, 100), nullptr);
-    EXPECT_EQ(FlipImage(Bitmap()), nullptr);
+    EXPECT_EQ(ResizeImage(Bitmap(), 100, 100, transform), nullptr);
+    EXPECT_EQ(FlipImage(Bitmap(), transform), nullptr);
 }
 
 TEST_F(GeometryTest, RotationSizeAndDepth) {
@@ -76,7 +76,7 @@ TEST_F(GeometryTest, RotationSizeAndDepth) {
         transform.imageRotationType = static_cast<int8_t>(c.type);
         Bitmap image = Solid(200, 100, c.bpp, kWhite);
         FIBITMAP* original = image.get();
-        Bitmap rotated = RotateImage(std::move(image));
+        Bitmap rotated = RotateImage(std::move(image), transform);
         ASSERT_NE(rotated, nullptr);
         EXPECT_EQ(Width(rotated), c.width);
         EXPECT_EQ(Height(rotated), c.height);
@@ -111,7 +111,7 @@ TEST_F(GeometryTest, SimpleRotationFillsCornersWithBackColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bpp) + " bits, back colour \"" + c.backColour + "\"");
         transform.imageRotationBackColor = c.backColour;
-        const Bitmap rotated = RotateImage(Solid(200, 100, c.bpp, kWhite));
+        const Bitmap rotated = RotateImage(Solid(200, 100, c.bpp, kWhite), transform);
         ASSERT_NE(rotated, nullptr);
         EXPECT_GT(Width(rotated), 200);
         EXPECT_GT(Height(rotated), 100);
@@ -145,7 +145,7 @@ TEST_F(GeometryTest, AdvancedRotationTurnsAboutTheCentreAndMirrorsIntoCorners) {
             FreeImage_SetPixelColor(image.get(), x, y, &black);
         }
     }
-    const Bitmap rotated = RotateImage(std::move(image));
+    const Bitmap rotated = RotateImage(std::move(image), transform);
     ASSERT_NE(rotated, nullptr);
     ASSERT_EQ(Width(rotated), 200);
     ASSERT_EQ(Height(rotated), 100);
@@ -243,7 +243,7 @@ TEST_F(GeometryTest, ResizeOutcomes) {
         transform.imageResizeType = static_cast<int8_t>(c.largeOnly);
         Bitmap image = Solid(c.width, c.height, 24, kRed);
         FIBITMAP* original = image.get();
-        const Bitmap resized = ResizeImage(std::move(image), c.width, c.height);
+        const Bitmap resized = ResizeImage(std::move(image), c.width, c.height, transform);
         ASSERT_NE(resized, nullptr);
         if (c.expectedWidth == 0) {
             EXPECT_EQ(resized.get(), original);
@@ -261,7 +261,7 @@ TEST_F(GeometryTest, ResizeOffLeavesTheImage) {
     transform.imageHeight = 10;
     Bitmap image = Solid(40, 30, 24, kRed);
     FIBITMAP* original = image.get();
-    EXPECT_EQ(ResizeImage(std::move(image), 40, 30).get(), original);
+    EXPECT_EQ(ResizeImage(std::move(image), 40, 30, transform).get(), original);
 }
 
 TEST_F(GeometryTest, PercentResizeRefersToTheTurnedImage) {
@@ -272,9 +272,9 @@ TEST_F(GeometryTest, PercentResizeRefersToTheTurnedImage) {
     transform.imageWidthUnit = 1;
     transform.imageHeight = 50;
     transform.imageHeightUnit = 1;
-    Bitmap image = RotateImage(Solid(200, 100, 24, kWhite));
+    Bitmap image = RotateImage(Solid(200, 100, 24, kWhite), transform);
     const int width = Width(image), height = Height(image);
-    image = ResizeImage(std::move(image), width, height);
+    image = ResizeImage(std::move(image), width, height, transform);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(Width(image), 50);
     EXPECT_EQ(Height(image), 100);
@@ -296,7 +296,7 @@ TEST_F(GeometryTest, UnknownAlgorithmResamplesAsBicubic) {
     transform.imageHeight = 13;
     auto resizedWith = [&](int algorithm) {
         transform.imageResizeAlgorithm = static_cast<int8_t>(algorithm);
-        return ResizeImage(Bitmap(FreeImage_Clone(gradient.get())), 40, 30);
+        return ResizeImage(Bitmap(FreeImage_Clone(gradient.get())), 40, 30, transform);
     };
     auto samePixels = [](const Bitmap& a, const Bitmap& b) {
         for (int y = 0; y < 13; ++y) {
@@ -342,7 +342,7 @@ TEST_F(GeometryTest, FlipsInPlace) {
             }
         }
         FIBITMAP* original = image.get();
-        const Bitmap flipped = FlipImage(std::move(image));
+        const Bitmap flipped = FlipImage(std::move(image), transform);
         ASSERT_EQ(flipped.get(), original);
         EXPECT_EQ(ColourAt(flipped, 0, 0), k.bottomLeft);
         EXPECT_EQ(ColourAt(flipped, 1, 0), k.bottomRight);

@@ -1,6 +1,6 @@
 #include "engine/watermark.h"
 
-#include "engine/watermark_font.h"
+#include "engine/watermark_image.h"
 #include "engine/watermark_placement.h"
 #include "engine/watermark_text.h"
 #include "platform/drawing_layer.h"
@@ -65,13 +65,20 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
 class WatermarkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDefaults(true);
+        run.settings = DefaultSettings(true).conversion;
         watermark.font = "Arial";
         watermark.fontSize = 14;
     }
-    void TearDown() override { ReleaseWatermarkFont(); }
-    WatermarkSettings& watermark = settings.watermark;
-    FrameSettings& frame = settings.frame;
+    // Loads the font of the watermark settings as a run does.
+    bool loadFont() {
+        run.watermarkFont = Font::load(WatermarkFontRequest(watermark));
+        return run.watermarkFont.has_value();
+    }
+    const Font& font() const { return *run.watermarkFont; }
+
+    ConversionJob run;
+    WatermarkSettings& watermark = run.settings.watermark;
+    FrameSettings& frame = run.settings.frame;
 };
 
 // --- placement -------------------------------------------------------------
@@ -148,8 +155,8 @@ TEST_F(WatermarkTest, RotationTurnsTheMarkBeforePlacement) {
         EXPECT_EQ(Width(RotateWatermark(Solid(100, 20, 32, kRed), angle)), 100) << angle;
     }
 
-    Bitmap image =
-        OverlayWatermark(Solid(640, 480, 24, kWhite), Solid(100, 20, 32, kRed), {8, 10, 10, 0, 90});
+    Bitmap image = OverlayWatermark(Solid(640, 480, 24, kWhite), Solid(100, 20, 32, kRed),
+                                    {8, 10, 10, 0, 90}, frame);
     EXPECT_EQ(Find(image, kRed), (Box{610, 370, 630, 470}));
 }
 
@@ -170,8 +177,9 @@ TEST_F(WatermarkTest, OverlayPutsTheMarkWhereItBelongs) {
         {"over the edge", 200, 100, 60, 20, {0, -50, -5, 0, 0}, {0, 0, 10, 15}},
     };
     for (const Case& c : cases) {
-        Bitmap image = OverlayWatermark(Solid(c.imageWidth, c.imageHeight, 24, kWhite),
-                                        Solid(c.markWidth, c.markHeight, 32, kRed), c.layout);
+        Bitmap image =
+            OverlayWatermark(Solid(c.imageWidth, c.imageHeight, 24, kWhite),
+                             Solid(c.markWidth, c.markHeight, 32, kRed), c.layout, frame);
         ASSERT_TRUE(image) << c.what;
         EXPECT_EQ(Width(image), c.imageWidth) << c.what;
         EXPECT_EQ(FreeImage_GetBPP(image.get()), 24u) << c.what;
@@ -182,16 +190,16 @@ TEST_F(WatermarkTest, OverlayPutsTheMarkWhereItBelongs) {
 }
 
 TEST_F(WatermarkTest, AMarkWithoutRoomLeavesTheImage) {
-    Bitmap image =
-        OverlayWatermark(Solid(200, 100, 24, kWhite), Solid(50, 20, 32, kRed), {0, 200, 10, 0, 0});
+    Bitmap image = OverlayWatermark(Solid(200, 100, 24, kWhite), Solid(50, 20, 32, kRed),
+                                    {0, 200, 10, 0, 0}, frame);
     ASSERT_TRUE(image);
     EXPECT_EQ(Find(image, kWhite), (Box{0, 0, 200, 100}));
     EXPECT_EQ(Find(image, kRed), Box{});
 }
 
 TEST_F(WatermarkTest, OverlayBlendsByTheMarksAlpha) {
-    Bitmap image =
-        OverlayWatermark(Solid(40, 30, 24, kWhite), Solid(10, 10, 32, kBlue, 128), {0, 0, 0, 0, 0});
+    Bitmap image = OverlayWatermark(Solid(40, 30, 24, kWhite), Solid(10, 10, 32, kBlue, 128),
+                                    {0, 0, 0, 0, 0}, frame);
     const Colour c = At(image, 5, 5);
     EXPECT_NEAR(c.r, 127, 1);
     EXPECT_NEAR(c.b, 255, 1);
@@ -229,8 +237,8 @@ TEST_F(WatermarkTest, LinesAlignInsideTheBox) {
 }
 
 TEST_F(WatermarkTest, TwoLineBoxAddsLeadingAndPadding) {
-    ASSERT_TRUE(LoadWatermarkFont());
-    const Font& font = *WatermarkFont();
+    ASSERT_TRUE(loadFont());
+    const Font& font = this->font();
     watermark.fontLeading = 4;
     watermark.textPadding = 5;
     const std::string text = "Wide first line%EOL%short";
@@ -253,8 +261,8 @@ TEST_F(WatermarkTest, TwoLineBoxAddsLeadingAndPadding) {
 }
 
 TEST_F(WatermarkTest, SingleLineBoxIsTheTextSizeEvenBelowTenPixels) {
-    ASSERT_TRUE(LoadWatermarkFont());
-    const Font& font = *WatermarkFont();
+    ASSERT_TRUE(loadFont());
+    const Font& font = this->font();
     const TextSize dot = MeasureText(".", font, TextMode::Plain);
     ASSERT_LT(dot.width, 10);
     const TextBox box = MeasureTextBox({"."}, font, 4, 3);
@@ -266,14 +274,14 @@ TEST_F(WatermarkTest, SingleLineBoxIsTheTextSizeEvenBelowTenPixels) {
 }
 
 TEST_F(WatermarkTest, PlainTextSitsOnItsBackBox) {
-    ASSERT_TRUE(LoadWatermarkFont());
+    ASSERT_TRUE(loadFont());
     watermark.textAntialiasing = 0;
     watermark.fontColor = "FFFF00";
     watermark.textOpacity = 255;
     watermark.backColor = "0000FF";
     watermark.backOpacity = 255;
     watermark.textPadding = 4;
-    Bitmap mark = RenderTextWatermark("Marvost", *WatermarkFont(), watermark);
+    Bitmap mark = RenderTextWatermark("Marvost", font(), watermark);
     ASSERT_TRUE(mark);
     // Only the two colours, fully opaque: the padding is back colour, the
     // glyphs the text colour.
@@ -291,7 +299,7 @@ TEST_F(WatermarkTest, PlainTextSitsOnItsBackBox) {
 }
 
 TEST_F(WatermarkTest, OpacitiesFadeTextAndBox) {
-    ASSERT_TRUE(LoadWatermarkFont());
+    ASSERT_TRUE(loadFont());
     watermark.fontColor = "FFFFFF";
     watermark.backColor = "FF0000";
     watermark.textOpacity = 200;
@@ -299,7 +307,7 @@ TEST_F(WatermarkTest, OpacitiesFadeTextAndBox) {
     watermark.textPadding = 6;
     for (const int antialiasing : {0, 1}) {
         watermark.textAntialiasing = static_cast<int8_t>(antialiasing);
-        Bitmap mark = RenderTextWatermark("Hi", *WatermarkFont(), watermark);
+        Bitmap mark = RenderTextWatermark("Hi", font(), watermark);
         ASSERT_TRUE(mark);
         RGBQUAD corner{};
         FreeImage_GetPixelColor(mark.get(), 1, 1, &corner);
@@ -325,22 +333,19 @@ TEST_F(WatermarkTest, TextShowsTheVariablesOfTheImageBeingWritten) {
     watermark.fontColor = "FF0000";
     watermark.textOpacity = 255;
     watermark.backOpacity = 1;
-    RunState run;
     FileJob job;
     job.width = 640;
     job.height = 480;
 
-    // No font loaded: no text, but the image is widened.
-    Bitmap bare = DrawWatermark(Solid(640, 480, 32, kWhite), 640, 480, run, job);
-    EXPECT_EQ(FreeImage_GetBPP(bare.get()), 24u);
-    EXPECT_EQ(Find(bare, kWhite), (Box{0, 0, 640, 480}));
-    EXPECT_EQ(Find(bare, kRed), Box{});
+    // Without its font the mark cannot be drawn, and the image is lost
+    // rather than written without it.
+    EXPECT_FALSE(DrawWatermark(Solid(640, 480, 32, kWhite), run, job));
 
-    ASSERT_TRUE(LoadWatermarkFont());
-    Bitmap drawn = DrawWatermark(Solid(640, 480, 24, kWhite), 640, 480, run, job);
+    ASSERT_TRUE(loadFont());
+    Bitmap drawn = DrawWatermark(Solid(640, 480, 24, kWhite), run, job);
     Bitmap expected = OverlayWatermark(Solid(640, 480, 24, kWhite),
-                                       RenderTextWatermark("640x480", *WatermarkFont(), watermark),
-                                       WatermarkLayoutOf(watermark, kTextWatermark));
+                                       RenderTextWatermark("640x480", font(), watermark),
+                                       WatermarkLayoutOf(watermark, kTextWatermark), frame);
     ASSERT_TRUE(drawn);
     EXPECT_TRUE(SamePixels(drawn, expected));
     const Box red = Find(drawn, kRed);
@@ -350,14 +355,14 @@ TEST_F(WatermarkTest, TextShowsTheVariablesOfTheImageBeingWritten) {
 }
 
 TEST_F(WatermarkTest, WorkersDrawTheSameTextAtOnce) {
-    ASSERT_TRUE(LoadWatermarkFont());
+    ASSERT_TRUE(loadFont());
     watermark.textAntialiasing = 1;
     watermark.textRotation = 30;
-    const Font& font = *WatermarkFont();
+    const Font& font = this->font();
     auto render = [&] {
         return OverlayWatermark(Solid(320, 200, 24, kWhite),
                                 RenderTextWatermark("Side by side%eol%2026", font, watermark),
-                                WatermarkLayoutOf(watermark, kTextWatermark));
+                                WatermarkLayoutOf(watermark, kTextWatermark), frame);
     };
     const Bitmap alone = render();
     std::vector<std::future<Bitmap>> workers;
@@ -382,15 +387,14 @@ TEST_F(WatermarkTest, FontFollowsStyleAndEffectCodes) {
     for (const Case& c : cases) {
         watermark.fontStyle = static_cast<int8_t>(c.style);
         watermark.fontEffect = static_cast<int8_t>(c.effect);
-        const FontRequest request = WatermarkFontRequest();
+        const FontRequest request = WatermarkFontRequest(watermark);
         EXPECT_EQ(request.bold, c.bold) << c.style;
         EXPECT_EQ(request.italic, c.italic) << c.style;
         EXPECT_EQ(request.underline, c.underline) << c.effect;
         EXPECT_EQ(request.strikeout, c.strikeout) << c.effect;
     }
     watermark.font = "NoSuchFontFamily";
-    EXPECT_FALSE(LoadWatermarkFont());
-    EXPECT_EQ(WatermarkFont(), nullptr);
+    EXPECT_FALSE(loadFont());
 }
 
 // --- picture ---------------------------------------------------------------
@@ -420,8 +424,10 @@ protected:
         EXPECT_TRUE(FreeImage_Save(format, picture.get(), watermark.image.c_str(), 0));
         return watermark.image;
     }
+    // Draws the picture as a run does: read once, then laid over each image.
     Bitmap draw() {
-        return DrawWatermark(Solid(100, 50, 24, kWhite), 100, 50, RunState{}, FileJob{});
+        run.watermarkPicture = RenderImageWatermark(watermark);
+        return DrawWatermark(Solid(100, 50, 24, kWhite), run, FileJob{});
     }
     test::TempDir dir;
 };
@@ -461,12 +467,9 @@ TEST_F(ImageWatermarkTest, GreyscaleTurnsThePictureGrey) {
     EXPECT_EQ(At(image, 25, 15), kWhite);
 }
 
-TEST_F(ImageWatermarkTest, UnreadablePictureOnlyWidens) {
-    watermark.image = dir / "missing.png";
-    Bitmap image = DrawWatermark(Solid(100, 50, 32, kWhite), 100, 50, RunState{}, FileJob{});
-    ASSERT_TRUE(image);
-    EXPECT_EQ(FreeImage_GetBPP(image.get()), 24u);
-    EXPECT_EQ(Find(image, kWhite), (Box{0, 0, 100, 50}));
+TEST_F(ImageWatermarkTest, UnreadablePictureFailsTheImage) {
+    watermark.image = dir.write("mark.png", "not a picture");
+    EXPECT_FALSE(draw());
 }
 
 } // namespace

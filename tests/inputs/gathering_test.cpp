@@ -20,7 +20,6 @@ protected:
     void SetUp() override {
         BuildFormatTables();
         BuildAcceptedInputExtensions();
-        SetDefaults(true);
         progress.reset();
         // A tree with files to take and files to refuse.
         dir.write("in/b.gif", "x");
@@ -142,20 +141,24 @@ TEST(CountLines, CountsLineFeedsAcrossBlocks) {
 }
 
 TEST(OutputHistory, NewestFirstWithoutCaseDuplicates) {
-    SetDefaults(false);
+    Settings records;
+    ConversionSettings& settings = records.conversion;
+    InterfaceSettings& interfaceSettings = records.interface;
+    SetDefaults(records, false);
     settings.advanced.outFoldersNumber = 3;
     interfaceSettings.recentOutFolders.clear();
-    EXPECT_FALSE(AddOutputFolder(""));
+    EXPECT_FALSE(AddOutputFolder(records, ""));
     for (const char* folder : {"/a/", "/b/", "/c/", "/d/"}) {
-        AddOutputFolder(folder);
+        AddOutputFolder(records, folder);
     }
     EXPECT_EQ(interfaceSettings.recentOutFolders, "/d/\t/c/\t/b/");
-    AddOutputFolder("/B/");
+    AddOutputFolder(records, "/B/");
     EXPECT_EQ(interfaceSettings.recentOutFolders, "/B/\t/d/\t/c/");
     interfaceSettings.recentOutFolders = " /x/ \t\t/y/";
-    AddOutputFolder("/z/");
+    AddOutputFolder(records, "/z/");
     EXPECT_EQ(interfaceSettings.recentOutFolders, "/z/\t/x/\t/y/");
-    EXPECT_EQ(OutputFolderEntries(), (std::vector<std::string>{"/z/", "/x/", "/y/"}));
+    EXPECT_EQ(OutputFolderEntries(records.interface),
+              (std::vector<std::string>{"/z/", "/x/", "/y/"}));
 }
 
 } // namespace

@@ -12,23 +12,29 @@ namespace zd {
 namespace {
 
 TEST(SetDefaults, ConsoleDiffersOnlyInKeepAspectRatio) {
-    SetDefaults(false);
+    Settings records;
+    ConversionSettings& settings = records.conversion;
+    InterfaceSettings& interfaceSettings = records.interface;
+    SetDefaults(records, false);
     EXPECT_EQ(settings.transform.keepAspectRatio, 1);
     settings.advanced.customTimestamp = 0;
     interfaceSettings.updateDate = 0;
-    std::string desktop = test::DumpSettings();
+    std::string desktop = test::DumpSettings(records);
 
-    SetDefaults(true);
+    SetDefaults(records, true);
     EXPECT_EQ(settings.transform.keepAspectRatio, 0);
     settings.transform.keepAspectRatio = 1;
     settings.advanced.customTimestamp = 0;
     interfaceSettings.updateDate = 0;
-    EXPECT_EQ(test::DumpSettings(), desktop);
+    EXPECT_EQ(test::DumpSettings(records), desktop);
 }
 
 TEST(SetDefaults, AssignsListedValues) {
+    Settings records;
+    ConversionSettings& settings = records.conversion;
+    InterfaceSettings& interfaceSettings = records.interface;
     settings.advanced.filenameMask = "junk";
-    SetDefaults(false);
+    SetDefaults(records, false);
     EXPECT_EQ(settings.cfg, 17);
     EXPECT_EQ(settings.input.format, "gif");
     EXPECT_EQ(settings.output.format, "jpg");
@@ -54,16 +60,18 @@ TEST(SetDefaults, AssignsListedValues) {
 }
 
 TEST(SetDefaults, CentresWindowWhenDesktopSizeIsKnown) {
+    Settings records;
+    InterfaceSettings& interfaceSettings = records.interface;
     SetDesktopSize(0, 0);
-    SetDefaults(false);
+    SetDefaults(records, false);
     EXPECT_EQ(interfaceSettings.x, 100);
     EXPECT_EQ(interfaceSettings.y, 100);
     SetDesktopSize(1920, 1080);
-    SetDefaults(false);
+    SetDefaults(records, false);
     EXPECT_EQ(interfaceSettings.x, (1920 - 510) / 2);
     EXPECT_EQ(interfaceSettings.y, (1080 - 330) / 2);
     SetDesktopSize(400, 1080); // narrower than the window
-    SetDefaults(false);
+    SetDefaults(records, false);
     EXPECT_EQ(interfaceSettings.x, 100);
     SetDesktopSize(0, 0);
 }

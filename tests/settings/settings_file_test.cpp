@@ -65,20 +65,23 @@ protected:
     // Loads `body` as the settings file.
     void load(const std::string& body) {
         WriteFile(path_, body);
-        LoadSettings();
+        LoadSettings(records);
     }
 
     fs::path folder_;
     fs::path path_;
+    Settings records;
+    ConversionSettings& settings = records.conversion;
+    InterfaceSettings& interfaceSettings = records.interface;
 };
 
 TEST_F(SettingsFileTest, SavedDefaultsMatchTheGoldenFile) {
-    SetDefaults(false);
+    SetDefaults(records, false);
     interfaceSettings.updateDate = 1700000000;
     settings.advanced.customTimestamp = 1600000000;
     interfaceSettings.x = 123;
     interfaceSettings.y = 45;
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(SaveSettings(records));
     EXPECT_EQ(ReadFile(path_), ReadFile(fs::path(ZD_TEST_DATA) / "settings/defaults.ini"));
 }
 
@@ -87,7 +90,7 @@ TEST_F(SettingsFileTest, MissingFileGivesDesktopDefaultsAndCreatesNothing) {
     settings.input.rawLoadAs = 1;
     interfaceSettings.language = "de";
     settings.transform.keepAspectRatio = 0;
-    LoadSettings();
+    LoadSettings(records);
     EXPECT_EQ(settings.cfg, 17);
     EXPECT_EQ(settings.advanced.filenameMask, "%filename%.%ext%");
     EXPECT_EQ(settings.input.rawLoadAs, 0);
@@ -117,23 +120,23 @@ TEST_F(SettingsFileTest, EverySettingRoundTrips) {
                     *field = index % 2 ? -(1000 + index) : 1000 + index;
                 }
             },
-            setting.field);
+            FieldIn(setting, records));
     }
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(SaveSettings(records));
 
     // Settings of formats this edition does not offer are not written and
     // come back as defaults; the version is always written as 17.
     for (const SettingDescriptor& setting : SettingsTable()) {
         if (!IsOffered(setting)) {
-            ApplyDefault(setting, false);
+            ApplyDefault(setting, records, false);
         }
     }
     settings.cfg = 17;
-    std::string expected = test::DumpSettings();
+    std::string expected = test::DumpSettings(records);
 
-    SetDefaults(false);
-    LoadSettings();
-    EXPECT_EQ(test::DumpSettings(), expected);
+    SetDefaults(records, false);
+    LoadSettings(records);
+    EXPECT_EQ(test::DumpSettings(records), expected);
 }
 
 TEST_F(SettingsFileTest, MigratesOlderLayouts) {
@@ -162,7 +165,7 @@ TEST_F(SettingsFileTest, MigratesOlderLayouts) {
     }
     // The loader leaves the version it read; the next save writes 17.
     EXPECT_EQ(settings.cfg, 14);
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(SaveSettings(records));
     EXPECT_NE(ReadFile(path_).find("[General]\r\nCFG = 17\r\n"), std::string::npos);
 }
 
@@ -197,7 +200,7 @@ TEST_F(SettingsFileTest, SettingsOfFormatsNotOfferedAreReadButNotWritten) {
          "[Input]\r\nTIFF Frame Loading = 3\r\n");
     EXPECT_EQ(settings.output.pngBpp, 24);
     EXPECT_EQ(settings.input.tiffFrameLoading, 3);
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(SaveSettings(records));
     std::string saved = ReadFile(path_);
     EXPECT_EQ(saved.find("PNG BPP"), std::string::npos);
     EXPECT_EQ(saved.find("TIFF"), std::string::npos);
@@ -205,18 +208,18 @@ TEST_F(SettingsFileTest, SettingsOfFormatsNotOfferedAreReadButNotWritten) {
 }
 
 TEST_F(SettingsFileTest, WindowGroupIsEmptyWhenPositionIsNotSaved) {
-    SetDefaults(false);
+    SetDefaults(records, false);
     interfaceSettings.saveWindowPosition = 0;
     interfaceSettings.isMaximized = 1;
     interfaceSettings.x = 7;
     interfaceSettings.width = 800;
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(SaveSettings(records));
     EXPECT_NE(
         ReadFile(path_).find("Save Window Position = 0\r\n; \r\n[Window]\r\n; \r\n[Interface]"),
         std::string::npos);
 
     SetDesktopSize(1920, 1080);
-    LoadSettings();
+    LoadSettings(records);
     EXPECT_EQ(interfaceSettings.saveWindowPosition, 0);
     EXPECT_EQ(interfaceSettings.isMaximized, 0);
     EXPECT_EQ(interfaceSettings.x, 100);
@@ -254,7 +257,7 @@ TEST_F(SettingsFileTest, GammaValues) {
         SCOPED_TRACE(c.stored);
         load(std::string("[General]\nCFG = 17\n[Adjustment]\nImage Gamma = ") + c.stored + "\n");
         EXPECT_EQ(settings.adjustment.imageGamma, c.value);
-        ASSERT_TRUE(SaveSettings());
+        ASSERT_TRUE(SaveSettings(records));
         EXPECT_NE(ReadFile(path_).find(std::string("\r\nImage Gamma = ") + c.written + "\r\n"),
                   std::string::npos);
     }
@@ -279,7 +282,7 @@ TEST_F(SettingsFileTest, ListedTextsAreTrimmedOthersKeepTheirBlanks) {
 TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     const std::string old = "[General]\r\nLanguage = old\r\n";
     WriteFile(path_, old);
-    SetDefaults(false);
+    SetDefaults(records, false);
     interfaceSettings.settingsFilePath = path_.string();
 
     // A full disk, simulated by a file size limit (root ignores permissions).
@@ -289,7 +292,7 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     rlimit small = previous;
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved = SaveSettings();
+    bool saved = SaveSettings(records);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(saved);
@@ -298,24 +301,24 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
 
     // A folder that does not exist is not created by saving.
     interfaceSettings.settingsFilePath = (folder_ / "missing" / "config.ini").string();
-    EXPECT_FALSE(SaveSettings());
+    EXPECT_FALSE(SaveSettings(records));
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 
     // A folder standing where the file should be is left alone.
     fs::create_directory(folder_ / "taken.ini");
     interfaceSettings.settingsFilePath = (folder_ / "taken.ini").string();
-    EXPECT_FALSE(SaveSettings());
+    EXPECT_FALSE(SaveSettings(records));
     EXPECT_TRUE(fs::is_directory(folder_ / "taken.ini"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }
 
 TEST_F(SettingsFileTest, ResetToDefaultsSavesAndReportsThemeAndIconSize) {
-    SetDefaults(false);
+    SetDefaults(records, false);
     interfaceSettings.language = "de";
     interfaceSettings.recentOutFolders = "/a\t/b";
     interfaceSettings.uiTheme = "flat";
     interfaceSettings.uiSize = 4;
-    ResetOutcome outcome = ResetToDefaults();
+    ResetOutcome outcome = ResetToDefaults(records);
     EXPECT_TRUE(outcome.saved);
     EXPECT_TRUE(outcome.themeChanged);
     EXPECT_TRUE(outcome.iconSizeChanged);
@@ -324,7 +327,7 @@ TEST_F(SettingsFileTest, ResetToDefaultsSavesAndReportsThemeAndIconSize) {
     EXPECT_NE(saved.find("\r\nLanguage = en\r\n"), std::string::npos);
     EXPECT_NE(saved.find("\r\nRecent Out Folders = \r\n"), std::string::npos);
 
-    outcome = ResetToDefaults();
+    outcome = ResetToDefaults(records);
     EXPECT_FALSE(outcome.themeChanged);
     EXPECT_FALSE(outcome.iconSizeChanged);
 }
@@ -335,7 +338,6 @@ TEST_F(SettingsFileTest, SettingsFilePathFollowsXdgAndCreatesTheFolders) {
         test::ScopedEnvironment config("XDG_CONFIG_HOME", (folder_ / "config").string());
         fs::path expected = folder_ / "config/Marvost/ziridudadu/config.ini";
         EXPECT_EQ(SettingsFilePath(), expected.string());
-        EXPECT_EQ(interfaceSettings.settingsFilePath, expected.string());
         EXPECT_TRUE(fs::is_directory(expected.parent_path()));
         EXPECT_FALSE(fs::exists(expected));
     }

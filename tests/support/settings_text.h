@@ -13,7 +13,7 @@
 namespace zd::test {
 
 // A setting's current value as text; a decimal in its shortest exact form.
-inline std::string SettingText(const SettingDescriptor& setting) {
+inline std::string SettingText(const SettingDescriptor& setting, Settings& records) {
     return std::visit(
         [](auto* field) -> std::string {
             using Field = std::remove_pointer_t<decltype(field)>;
@@ -27,24 +27,25 @@ inline std::string SettingText(const SettingDescriptor& setting) {
                 return std::to_string(static_cast<int32_t>(*field));
             }
         },
-        setting.field);
+        FieldIn(setting, records));
 }
 
 // The value of "Group/Key" as text.
-inline std::string SettingText(const std::string& path) {
+inline std::string SettingText(const std::string& path, Settings& records) {
     size_t slash = path.find('/');
     const SettingDescriptor* setting = FindSetting(path.substr(0, slash), path.substr(slash + 1));
     if (!setting) {
         return "no setting " + path;
     }
-    return SettingText(*setting);
+    return SettingText(*setting, records);
 }
 
 // Every setting as "Group/Key=value" lines, so that two states compare whole.
-inline std::string DumpSettings() {
+inline std::string DumpSettings(Settings& records) {
     std::string out;
     for (const SettingDescriptor& setting : SettingsTable()) {
-        out += std::string(setting.group) + "/" + setting.key + "=" + SettingText(setting) + "\n";
+        out += std::string(setting.group) + "/" + setting.key + "=" +
+               SettingText(setting, records) + "\n";
     }
     return out;
 }

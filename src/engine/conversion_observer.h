@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zd {
+
+// What became of one input file.
+struct FileOutcome {
+    std::string inputPath;
+    // The name the mask gave the last frame handled, without its frame
+    // number; empty when the file failed before any frame was named.
+    std::string outputPath;
+    std::vector<std::string> written; // every file written for it, in order
+    bool converted = false;
+    // Why it failed, naming the step: "frame 3: cannot decode",
+    // "cannot write out/a[2].jpg: No space left on device". Empty when
+    // converted.
+    std::string failure;
+};
+
+// Learns of each file of a run in list order, on the thread that runs the
+// conversion (never on a worker). A front end shows what it wants of it: the
+// console's debug lines and failure reasons, the desktop's progress dialog.
+class ConversionObserver {
+public:
+    virtual ~ConversionObserver() = default;
+    // The file is about to be named and written.
+    virtual void fileStarted(const std::string& inputPath) { (void)inputPath; }
+    virtual void fileFinished(const FileOutcome& outcome) { (void)outcome; }
+};
+
+} // namespace zd
