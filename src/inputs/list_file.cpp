@@ -132,7 +132,7 @@ ExportResult WriteListFile(const std::string& listPath, const std::vector<std::s
         bytes += "\r\n";
         ++result.written;
     }
-    result.created = WriteFileAtomically(listPath, bytes);
+    result.created = WriteFileDurably(listPath, bytes);
     if (!result.created) {
         result.written = 0;
     }
