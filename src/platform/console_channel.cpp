@@ -1,5 +1,7 @@
 #include "platform/console_channel.h"
 
+#include "platform/program_path.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +27,12 @@ void ConsoleChannel::printLine(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void PrintDiagnostic(std::string_view text) {
+    // One write, so lines from several threads do not mix.
+    const std::string line = ProgramBaseName() + ": " + std::string(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 void ConsoleChannel::enterRawMode() {

@@ -28,4 +28,8 @@ private:
     void leaveRawMode();
 };
 
+// A line on standard error, after the program's name ("ziridudadu: ..."):
+// reasons and warnings that the fixed text of standard output leaves out.
+void PrintDiagnostic(std::string_view text);
+
 } // namespace zd
