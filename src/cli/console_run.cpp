@@ -121,14 +121,20 @@ int ConsoleRun::gatherInputs(StopSignal& stop) {
     RunProgress progress;
     progress.reset();
     stop.watch(progress.running);
+    std::string problem;
     std::thread builder([&] {
         if (!run_.baseFolder.empty()) {
             RunFolderScan(inputList, run_.baseFolder, progress);
         } else {
-            RunListRead(inputList, run_.inputPath, run_.baseFolder, progress);
+            RunListRead(inputList, run_.inputPath, run_.baseFolder, progress, &problem);
         }
     });
     builder.join();
+    // Standard output reads as for an empty list; this says it was not one.
+    // An error, not a status line: printed even when quiet.
+    if (!problem.empty()) {
+        PrintDiagnostic("cannot read list file " + run_.inputPath + ": " + problem);
+    }
     return progress.readDone();
 }
 
