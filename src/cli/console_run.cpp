@@ -23,6 +23,23 @@ namespace zd {
 
 namespace {
 
+// Converting is work for the processor: workers beyond the cores add only
+// memory (each keeps up to two files in flight) and threads the system may
+// refuse. Four per core still covers workers that wait on a slow disk.
+constexpr int kWorkersPerCore = 4;
+
+int BoundedWorkerCount(int requested, bool quiet) {
+    const int most = kWorkersPerCore * DefaultWorkerCount();
+    if (requested <= most) {
+        return requested;
+    }
+    if (!quiet) {
+        PrintDiagnostic("--threads=" + std::to_string(requested) +
+                        " is more than this machine can use; using " + std::to_string(most));
+    }
+    return most;
+}
+
 class ConsoleRun {
 public:
     ConsoleRun(RunState& run, bool quiet, ConsoleChannel& console, int workers)
@@ -186,7 +203,7 @@ int ConsoleRun::execute() {
 } // namespace
 
 int RunConsoleConversion(RunState& run, bool quiet, ConsoleChannel& console, int workers) {
-    return ConsoleRun(run, quiet, console, workers).execute();
+    return ConsoleRun(run, quiet, console, BoundedWorkerCount(workers, quiet)).execute();
 }
 
 } // namespace zd

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -189,8 +190,17 @@ int32_t ConvertSideBySide(RunState& run, const InputList& list, RunProgress& pro
         }
     };
     std::vector<std::thread> threads;
-    for (int i = 0; i < workers; ++i) {
-        threads.emplace_back(work);
+    try {
+        for (int i = 0; i < workers; ++i) {
+            threads.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // The system would start no more threads: go on with those it did.
+        if (threads.empty()) {
+            return ConvertOneByOne(run, list, progress, debug);
+        }
+        std::lock_guard lock(guard);
+        workers = static_cast<int>(threads.size());
     }
 
     int32_t converted = 0;
