@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <limits>
+#include <system_error>
 #include <unistd.h>
 
 namespace zd {
@@ -253,7 +253,8 @@ Bitmap GifComposer::decode(int index) {
             continue;
         }
         if (read < 0) {
-            return fail(failed + ": " + std::strerror(errno));
+            // Workers decode side by side: the thread-safe text of errno.
+            return fail(failed + ": " + std::generic_category().message(errno));
         }
         if (read == 0) {
             return fail(failed + ": the file ends inside it");
