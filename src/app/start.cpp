@@ -43,8 +43,17 @@ int RunProgram(int argc, char** argv) {
     BuildFormatTables();
     BuildStringTable();
     InstanceLock lock;
+    const LockStatus locked = lock.acquire(TitleText());
+    if (locked == LockStatus::Unavailable) {
+        // Without a lock file nobody can tell whether another copy runs, and
+        // a refusal would make the program unusable wherever the runtime
+        // folder is missing or not ours (su, cron, containers). Going on
+        // costs little: a console run shares no state with other copies, and
+        // settings files are replaced whole, never torn.
+        PrintDiagnostic(lock.problem());
+    }
     int status = kExitSuccess;
-    if (!lock.acquire(TitleText())) {
+    if (locked == LockStatus::HeldByOther) {
         // A second desktop start ends quietly; a console call says why it
         // did nothing.
         status = IsConsoleStart(arguments) ? RefuseSecondInstance() : kExitSuccess;

@@ -70,8 +70,7 @@ public:
             console_.printLine(outcome.converted ? "OK" : "Not OK");
         }
         if (!outcome.converted && !quiet_) {
-            console_.printNote(std::string(kShortName) + ": " + outcome.inputPath + ": " +
-                               outcome.failure);
+            PrintDiagnostic(outcome.inputPath + ": " + outcome.failure);
         }
     }
 
@@ -80,6 +79,23 @@ private:
     bool debug_;
     bool quiet_;
 };
+
+// Converting is work for the processor: workers beyond the cores add only
+// memory (each keeps up to two files in flight) and threads the system may
+// refuse. Four per core still covers workers that wait on a slow disk.
+constexpr int kWorkersPerCore = 4;
+
+int BoundedWorkerCount(int requested, bool quiet) {
+    const int most = kWorkersPerCore * DefaultWorkerCount();
+    if (requested <= most) {
+        return requested;
+    }
+    if (!quiet) {
+        PrintDiagnostic("--threads=" + std::to_string(requested) +
+                        " is more than this machine can use; using " + std::to_string(most));
+    }
+    return most;
+}
 
 class ConsoleRun {
 public:
@@ -186,14 +202,20 @@ int ConsoleRun::gatherInputs(StopSignal& stop) {
     RunProgress progress;
     progress.reset();
     stop.watch(progress.running);
+    std::string problem;
     std::thread builder([&] {
         if (!run_.baseFolder.empty()) {
             RunFolderScan(inputs_, run_.baseFolder, progress);
         } else {
-            RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress);
+            RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress, &problem);
         }
     });
     builder.join();
+    // Standard output reads as for an empty list; this says it was not one.
+    // An error, not a status line: printed even when quiet.
+    if (!problem.empty()) {
+        PrintDiagnostic("cannot read list file " + run_.inputPath + ": " + problem);
+    }
     return progress.readDone();
 }
 
@@ -248,7 +270,7 @@ int ConsoleRun::execute() {
 
 int RunConsoleConversion(RunState& run, const ConversionSettings& settings, bool quiet,
                          ConsoleChannel& console, int workers) {
-    return ConsoleRun(run, settings, quiet, console, workers).execute();
+    return ConsoleRun(run, settings, quiet, console, BoundedWorkerCount(workers, quiet)).execute();
 }
 
 } // namespace zd

@@ -90,7 +90,7 @@ FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink&
     for (int index = range.first; index <= range.last; ++index) {
         Bitmap image = source.frame(index);
         if (!image) {
-            return FrameFailure(index, "cannot decode");
+            return source.failure();
         }
         if (WidthOf(image) == 0 || HeightOf(image) == 0) {
             continue;

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <limits>
+#include <system_error>
+#include <unistd.h>
 
 namespace zd {
 
 namespace {
+
+std::string FrameNumber(int index) {
+    return std::to_string(index + 1);
+}
 
 RGBQUAD* CanvasRow(FIBITMAP* canvas, int y) {
     // Bitmaps are stored bottom-up; y counts from the top of the screen.
@@ -38,12 +45,17 @@ GifComposer::~GifComposer() = default;
 
 Bitmap GifComposer::frame(int index) {
     if (index < 0 || index >= pageCount()) {
-        return nullptr;
+        return fail("there is no frame " + FrameNumber(index));
     }
     if (!canvas_) {
         canvas_.reset(FreeImage_Allocate(layout_.screenWidth, layout_.screenHeight, 32));
         if (!canvas_) {
-            return nullptr;
+            const std::string size =
+                std::to_string(layout_.screenWidth) + "x" + std::to_string(layout_.screenHeight);
+            return fail("cannot compose frame " + FrameNumber(index) + ": " +
+                        (layout_.screenWidth == 0 || layout_.screenHeight == 0
+                             ? "the logical screen is " + size
+                             : "no memory for a " + size + " canvas"));
         }
         restart(0);
     } else if (index < next_) {
@@ -51,14 +63,29 @@ Bitmap GifComposer::frame(int index) {
     }
     skipToLastCover(index);
     while (next_ < index) {
-        compose(next_, false);
+        if (!compose(next_, false)) {
+            return nullptr;
+        }
     }
-    compose(index, true);
+    if (!compose(index, true)) {
+        return nullptr;
+    }
     // No frame follows the last: its canvas is handed over without a copy.
     if (index == pageCount() - 1) {
         return std::move(canvas_);
     }
-    return Bitmap(FreeImage_Clone(canvas_.get()));
+    Bitmap copy(FreeImage_Clone(canvas_.get()));
+    if (!copy) {
+        return fail("cannot compose frame " + FrameNumber(index) + ": out of memory");
+    }
+    return copy;
+}
+
+// The canvas is half drawn: the next frame asked for starts over.
+Bitmap GifComposer::fail(std::string reason) {
+    failure_ = std::move(reason);
+    canvas_.reset();
+    return nullptr;
 }
 
 void GifComposer::restart(int index) {
@@ -89,7 +116,7 @@ void GifComposer::skipToLastCover(int index) {
     }
 }
 
-void GifComposer::compose(int index, bool shown) {
+bool GifComposer::compose(int index, bool shown) {
     if (pending_ == GifDisposal::Background) {
         fillBackground(pendingArea_);
     } else if (pending_ == GifDisposal::Previous) {
@@ -107,11 +134,11 @@ void GifComposer::compose(int index, bool shown) {
     if (!shown) {
         // Nobody sees this frame: what it leaves behind is all that counts.
         if (disposal == GifDisposal::Previous) {
-            return;
+            return true;
         }
         if (disposal == GifDisposal::Background) {
             fillBackground(area);
-            return;
+            return true;
         }
     }
     if (disposal == GifDisposal::Previous) {
@@ -122,9 +149,12 @@ void GifComposer::compose(int index, bool shown) {
             std::copy_n(CanvasRow(canvas_.get(), y) + area.left, width, into);
         }
     }
-    draw(index, area);
+    if (!draw(index, area)) {
+        return false;
+    }
     pending_ = disposal;
     pendingArea_ = area;
+    return true;
 }
 
 GifComposer::Rect GifComposer::clipped(int index) const {
@@ -139,13 +169,17 @@ void GifComposer::fillBackground(const Rect& area) {
     }
 }
 
-void GifComposer::draw(int index, const Rect& area) {
+bool GifComposer::draw(int index, const Rect& area) {
     if (area.empty()) {
-        return;
+        return true;
     }
     Bitmap image = decode(index);
-    if (!image || FreeImage_GetBPP(image.get()) != 8) {
-        return;
+    if (!image) {
+        return false;
+    }
+    if (FreeImage_GetBPP(image.get()) != 8) {
+        fail("cannot decode frame " + FrameNumber(index));
+        return false;
     }
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
     const int imageWidth = static_cast<int>(FreeImage_GetWidth(image.get()));
@@ -182,18 +216,26 @@ void GifComposer::draw(int index, const Rect& area) {
             }
         }
     }
+    return true;
 }
 
 // The image alone, as a GIF of its own: the file's header and global colour
 // table, its control extension, the image and a trailer. The library reads
-// such a stream without walking every block of the whole file.
+// such a stream without walking every block of the whole file. The bytes are
+// read past the stdio buffer, so a file that changed since its layout was
+// read fails here rather than decoding stale data.
+//
+// The library's LZW decoder refuses no data: at a bad code it stops and
+// leaves the rest of the image at index 0. What it does refuse is an image
+// it cannot allocate; reading is the other way a frame is lost.
 Bitmap GifComposer::decode(int index) {
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    const std::string failed = "cannot decode frame " + FrameNumber(index);
     const uint64_t imageBytes = info.imageEnd - info.imageStart;
     const size_t headerBytes = layout_.header.size();
     const size_t controlBytes = info.hasControl ? 8 : 0;
     if (imageBytes > std::numeric_limits<DWORD>::max() - headerBytes - controlBytes - 1) {
-        return nullptr;
+        return fail(failed + ": its data exceeds 4 GiB");
     }
     stream_.resize(headerBytes + controlBytes + imageBytes + 1);
     uint8_t* at = stream_.data();
@@ -203,18 +245,33 @@ Bitmap GifComposer::decode(int index) {
             0x21, 0xF9, 4, info.control[0], info.control[1], info.control[2], info.control[3], 0};
         at = std::copy(control.begin(), control.end(), at);
     }
-    if (fseeko(file_.get(), static_cast<off_t>(info.imageStart), SEEK_SET) != 0 ||
-        std::fread(at, 1, imageBytes, file_.get()) != imageBytes) {
-        return nullptr;
+    const int fd = fileno(file_.get());
+    for (uint64_t got = 0; got < imageBytes;) {
+        const ssize_t read =
+            pread(fd, at + got, imageBytes - got, static_cast<off_t>(info.imageStart + got));
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read < 0) {
+            // Workers decode side by side: the thread-safe text of errno.
+            return fail(failed + ": " + std::generic_category().message(errno));
+        }
+        if (read == 0) {
+            return fail(failed + ": the file ends inside it");
+        }
+        got += static_cast<uint64_t>(read);
     }
     at[imageBytes] = 0x3B;
 
     FIMEMORY* memory = FreeImage_OpenMemory(stream_.data(), static_cast<DWORD>(stream_.size()));
     if (!memory) {
-        return nullptr;
+        return fail(failed + ": out of memory");
     }
     Bitmap image(FreeImage_LoadFromMemory(FIF_GIF, memory, GIF_LOAD256));
     FreeImage_CloseMemory(memory);
+    if (!image) {
+        return fail(failed);
+    }
     return image;
 }
 

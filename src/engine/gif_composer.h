@@ -34,9 +34,14 @@ public:
 
     // Frame `index` (0-based) as shown: 32 bits per pixel, the size of the
     // logical screen. Cheapest when indices ascend from call to call; only
-    // the frames up to `index` are composed. Null when the frame cannot be
-    // composed.
+    // the frames up to `index` are composed. Null when that frame, or one
+    // it is drawn over, cannot be decoded or composed; failure() then says
+    // which and why. Good frames after a failed one can still be asked for.
     Bitmap frame(int index);
+
+    // After a null frame: a short reason naming the frame as a user counts
+    // them, from 1 ("cannot decode frame 3", "cannot compose frame 1: ...").
+    const std::string& failure() const { return failure_; }
 
 private:
     struct Rect {
@@ -47,9 +52,10 @@ private:
     void restart(int index);
     void fillBackground(const Rect& area);
     void skipToLastCover(int index);
-    void compose(int index, bool shown);
-    void draw(int index, const Rect& area);
+    bool compose(int index, bool shown);
+    bool draw(int index, const Rect& area);
     Bitmap decode(int index);
+    Bitmap fail(std::string reason);
     Rect clipped(int index) const;
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
@@ -61,6 +67,7 @@ private:
     Rect pendingArea_;
     std::vector<RGBQUAD> saved_;  // pendingArea_ of the canvas before a "previous" frame
     std::vector<uint8_t> stream_; // the one-image GIF handed to the decoder
+    std::string failure_;
 };
 
 } // namespace zd

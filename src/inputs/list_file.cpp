@@ -7,10 +7,10 @@
 #include "platform/run_progress.h"
 #include "platform/text.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -59,11 +59,45 @@ std::string Utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) 
     return out;
 }
 
+// The file's bytes; false, with the system's reason in `problem`, when it
+// cannot be opened or a read fails (a folder, no permission, an I/O error).
+bool ReadBytes(const std::string& path, std::string& bytes, std::string& problem) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && status.st_size > 0) {
+        bytes.reserve(static_cast<size_t>(status.st_size));
+    }
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            problem = std::strerror(errno);
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer.data(), static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
 // The file's text as UTF-8, without its byte-order mark.
-std::string ReadText(const std::string& path, bool& opened) {
-    std::ifstream in(path, std::ios::binary);
-    opened = static_cast<bool>(in);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+std::string ReadText(const std::string& path, std::string& problem) {
+    std::string bytes;
+    if (!ReadBytes(path, bytes, problem)) {
+        return {};
+    }
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         return bytes.substr(3);
     }
@@ -78,9 +112,12 @@ std::string ReadText(const std::string& path, bool& opened) {
 
 } // namespace
 
-std::vector<std::string> ReadListLines(const std::string& listPath) {
-    bool opened = false;
-    const std::string text = ReadText(listPath, opened);
+std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem) {
+    std::string reason;
+    const std::string text = ReadText(listPath, reason);
+    if (problem) {
+        *problem = reason;
+    }
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -102,10 +139,10 @@ std::vector<std::string> ReadListLines(const std::string& listPath) {
 }
 
 void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
-                 RunProgress& progress) {
+                 RunProgress& progress, std::string* problem) {
     int used = 0;
     int added = 0;
-    for (const std::string& line : ReadListLines(listPath)) {
+    for (const std::string& line : ReadListLines(listPath, problem)) {
         if (!progress.isRunning()) {
             break;
         }
@@ -132,7 +169,7 @@ ExportResult WriteListFile(const std::string& listPath, const std::vector<std::s
         bytes += "\r\n";
         ++result.written;
     }
-    result.created = WriteFileAtomically(listPath, bytes);
+    result.created = WriteFileDurably(listPath, bytes);
     if (!result.created) {
         result.written = 0;
     }

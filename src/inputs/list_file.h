@@ -11,15 +11,18 @@ struct RunProgress;
 
 // The paths a list file names, one per line: the byte-order mark skipped
 // (a UTF-16 file is decoded as UTF-16), line ends CR LF or LF, blanks trimmed
-// at both ends, empty lines dropped. Empty when the file cannot be read.
-std::vector<std::string> ReadListLines(const std::string& listPath);
+// at both ends, empty lines dropped. Empty when the file cannot be read;
+// `problem`, when given, then receives the reason ("Is a directory"), and
+// is emptied when the file was read.
+std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem = nullptr);
 
 // The list read thread's work: adds every existing file a line names, and
 // searches every folder a line names; lines naming nothing are skipped.
 // progress.processed counts the lines used; the number of files added goes
-// to progress.done. A stop request is honoured between lines.
+// to progress.done. A stop request is honoured between lines. `problem` as
+// for ReadListLines.
 void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
-                 RunProgress& progress);
+                 RunProgress& progress, std::string* problem = nullptr);
 
 struct ExportResult {
     bool created = false; // false: the file could not be written at all

@@ -43,7 +43,21 @@ bool CommitTemporary(const std::string& temporary, const std::string& path) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+namespace {
+
+void SyncFolderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        // The file is in place either way; a folder that cannot be flushed
+        // only leaves the rename to the next write-back.
+        fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool WriteFile(const std::string& path, std::string_view bytes, bool durable) {
     std::string temporary = TemporaryPathFor(path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -55,12 +69,29 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
         fchmod(fd, existing.st_mode & 07777);
     }
     bool ok = WriteAll(fd, bytes);
+    ok = ok && (!durable || fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         std::remove(temporary.c_str());
         return false;
     }
-    return CommitTemporary(temporary, path);
+    if (!CommitTemporary(temporary, path)) {
+        return false;
+    }
+    if (durable) {
+        SyncFolderOf(path);
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    return WriteFile(path, bytes, false);
+}
+
+bool WriteFileDurably(const std::string& path, std::string_view bytes) {
+    return WriteFile(path, bytes, true);
 }
 
 } // namespace zd

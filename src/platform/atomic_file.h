@@ -11,6 +11,12 @@ namespace zd {
 // failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The same, and the data reaches the disk before the rename (the folder
+// after it), so that a crash or power loss leaves the old file or the new
+// one, never an empty one. For files a user keeps (settings, exported
+// lists); output images skip the flush, a batch writes thousands of them.
+bool WriteFileDurably(const std::string& path, std::string_view bytes);
+
 // A temporary name in the folder of `path` for writers that need a path of
 // their own; the caller renames it with CommitTemporary or removes it.
 std::string TemporaryPathFor(const std::string& path);

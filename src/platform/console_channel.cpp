@@ -1,5 +1,7 @@
 #include "platform/console_channel.h"
 
+#include "platform/program_path.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,10 +29,10 @@ void ConsoleChannel::printLine(std::string_view text) {
     std::fflush(stdout);
 }
 
-void ConsoleChannel::printNote(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+void PrintDiagnostic(std::string_view text) {
+    // One write, so lines from several threads do not mix.
+    const std::string line = ProgramBaseName() + ": " + std::string(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 void ConsoleChannel::enterRawMode() {

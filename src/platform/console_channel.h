@@ -14,9 +14,6 @@ public:
     // Sets the terminal title, only when standard output is a terminal.
     void setTitle(std::string_view title);
     void printLine(std::string_view text);
-    // A line on standard error: reasons and warnings that scripts reading
-    // standard output must not see.
-    void printNote(std::string_view text);
     // The text of a key pressed since the last call, or empty text; never blocks.
     std::string readKey();
     // Waits for a key; returns at once when standard input is not a terminal
@@ -30,5 +27,9 @@ private:
     void enterRawMode();
     void leaveRawMode();
 };
+
+// A line on standard error, after the program's name ("ziridudadu: ..."):
+// reasons and warnings that the fixed text of standard output leaves out.
+void PrintDiagnostic(std::string_view text);
 
 } // namespace zd

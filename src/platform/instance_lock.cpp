@@ -1,6 +1,8 @@
 #include "platform/instance_lock.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,8 +25,9 @@ InstanceLock::~InstanceLock() {
     release();
 }
 
-bool InstanceLock::acquire(const std::string& name) {
+LockStatus InstanceLock::acquire(const std::string& name) {
     release();
+    problem_.clear();
     std::string path = LockFolder();
     if (path.back() != '/') {
         path += '/';
@@ -32,14 +35,20 @@ bool InstanceLock::acquire(const std::string& name) {
     path += name + ".lock";
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        return false;
+        problem_ = "cannot open the lock file " + path + ": " + std::strerror(errno);
+        return LockStatus::Unavailable;
     }
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd_);
         fd_ = -1;
-        return false;
+        if (error == EWOULDBLOCK) {
+            return LockStatus::HeldByOther;
+        }
+        problem_ = "cannot lock the lock file " + path + ": " + std::strerror(error);
+        return LockStatus::Unavailable;
     }
-    return true;
+    return LockStatus::Acquired;
 }
 
 void InstanceLock::release() {

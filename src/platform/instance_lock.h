@@ -4,6 +4,12 @@
 
 namespace zd {
 
+enum class LockStatus {
+    Acquired,    // this process holds the lock
+    HeldByOther, // another process holds it
+    Unavailable, // the lock file cannot be opened or locked; problem() says why
+};
+
 // A lock held from start-up to the end of the process, so that a second copy
 // of the same version can tell that one is running. It lives in
 // $XDG_RUNTIME_DIR (else the temporary folder) as a file named after the
@@ -15,12 +21,15 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
     ~InstanceLock();
 
-    // True when this process now holds the lock named `name`.
-    bool acquire(const std::string& name);
+    // Tries to take the lock named `name`.
+    LockStatus acquire(const std::string& name);
     void release();
+    // After Unavailable: "cannot open the lock file PATH: REASON".
+    const std::string& problem() const { return problem_; }
 
 private:
     int fd_ = -1;
+    std::string problem_;
 };
 
 } // namespace zd

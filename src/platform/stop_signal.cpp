@@ -27,6 +27,8 @@ StopSignal::StopSignal(std::atomic<uint8_t>& running) {
     requests.store(0);
     struct sigaction action {};
     action.sa_handler = OnSignal;
+    // A stop request is only noted: reads and writes in hand go on.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);

@@ -283,7 +283,7 @@ std::string ProfileWriter::finish() const {
 }
 
 bool ProfileWriter::save(const std::string& path) const {
-    return WriteFileAtomically(path, finish());
+    return WriteFileDurably(path, finish());
 }
 
 } // namespace zd

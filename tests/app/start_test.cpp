@@ -1,7 +1,10 @@
 #include "app/identity.h"
+#include "support/make_gif.h"
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -107,6 +110,39 @@ TEST(InstanceLock, SecondConsoleStartIsRefused) {
 
     close(fd);
     EXPECT_EQ(test::RunProgram({"-v"}).output, "2.8\n");
+}
+
+// A lock file that cannot be opened is no sign of another instance: the
+// reason goes to standard error and the start goes on without the lock.
+TEST(InstanceLock, UnopenableLockFileIsReportedAndTheRunGoesOn) {
+    test::TempDir dir;
+    const std::string notAFolder = dir.write("file", "x");
+    ASSERT_TRUE(test::WriteGif(dir / "in.gif", 1));
+    struct Case {
+        std::string runtimeDir;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir / "missing", "No such file or directory"},
+        {notAFolder, "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runtimeDir);
+        const std::string environment = "XDG_RUNTIME_DIR=" + test::ShellQuote(c.runtimeDir) + " ";
+        const std::string warning = "ziridudadu: cannot open the lock file " + c.runtimeDir +
+                                    "/Marvost Frondel ZAV 2.8.lock: " + c.reason + "\n";
+        auto version = test::RunProgram({"-v"}, {}, environment);
+        EXPECT_EQ(version.output, "2.8\n");
+        EXPECT_EQ(version.errors, warning);
+        EXPECT_EQ(version.status, 0);
+
+        std::filesystem::remove(dir / "in.jpg");
+        auto converting = test::RunProgram({"-q", "-i", dir / "in.gif"}, {}, environment);
+        EXPECT_EQ(converting.output, "");
+        EXPECT_EQ(converting.errors, warning);
+        EXPECT_EQ(converting.status, 0);
+        EXPECT_TRUE(std::filesystem::exists(dir / "in.jpg"));
+    }
 }
 
 } // namespace

@@ -181,6 +181,39 @@ TEST_F(ConsoleTest, ListFileAndEmptyList) {
                                         "again!"}));
 }
 
+// A list file that cannot be read reads on standard output as an empty
+// list, and standard error says why.
+TEST_F(ConsoleTest, ListFileThatCannotBeReadSaysSo) {
+    const std::string list = dir.write("locked.txt", dir / "in/a.gif");
+    fs::permissions(list, fs::perms::none);
+    std::string environment;
+    if (geteuid() == 0) {
+        // Root reads any file: run as nobody, who may enter the folder.
+        fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+        fs::create_directories(dir / "run");
+        fs::permissions(dir / "run", fs::perms::all);
+        environment = "XDG_RUNTIME_DIR=" + test::ShellQuote(dir / "run") +
+                      " setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    for (const bool quiet : {false, true}) {
+        std::vector<std::string> arguments = {"-i", "locked.txt", "-o", "out"};
+        if (quiet) {
+            arguments.push_back("-q");
+        }
+        auto locked = test::RunProgram(arguments, dir.path(), environment);
+        const std::vector<std::string> ending = {
+            "Conversion stopped",
+            "No input file(s) found. Please, add valid file(s) and try again!"};
+        std::vector<std::string> expected =
+            WithBanner({"Preparing...", "Importing...", "Import complete, new files added: 0"});
+        expected.insert(expected.end(), ending.begin(), ending.end());
+        EXPECT_EQ(locked.lines(), quiet ? ending : expected);
+        EXPECT_EQ(locked.status, 2);
+        EXPECT_EQ(locked.errors,
+                  "ziridudadu: cannot read list file locked.txt: Permission denied\n");
+    }
+}
+
 TEST_F(ConsoleTest, SomeFilesFailing) {
     fs::create_directories(dir / "five");
     for (const char* name : {"1.gif", "2.gif", "3.gif"}) {

@@ -5,9 +5,11 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 namespace zd {
 namespace {
@@ -25,15 +27,22 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     return files;
 }
 
-void ExpectSameAsOneWorker(const test::TempDir& dir, std::vector<std::string> arguments) {
+// Runs with `workers` (and `environment`, a shell prefix) against one
+// worker; returns the run with `workers`.
+test::ProgramResult ExpectSameAsOneWorker(const test::TempDir& dir,
+                                          std::vector<std::string> arguments,
+                                          const std::string& workers = "--threads=4",
+                                          const std::string& environment = {}) {
+    fs::remove_all(dir / "one");
+    fs::remove_all(dir / "four");
     fs::create_directories(dir / "one");
     fs::create_directories(dir / "four");
     auto one = arguments;
     one.insert(one.end(), {"-o", dir / "one", "--threads=1"});
     auto four = arguments;
-    four.insert(four.end(), {"-o", dir / "four", "--threads=4"});
+    four.insert(four.end(), {"-o", dir / "four", workers});
     auto serial = test::RunProgram(one, dir.path());
-    auto parallel = test::RunProgram(four, dir.path());
+    auto parallel = test::RunProgram(four, dir.path(), environment);
     // The debug lines name the output folder; compare them with it replaced.
     std::string expected = serial.output;
     for (size_t at; (at = expected.find(dir / "one")) != std::string::npos;) {
@@ -47,9 +56,9 @@ void ExpectSameAsOneWorker(const test::TempDir& dir, std::vector<std::string> ar
     EXPECT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {
         auto other = b.find(name);
-        ASSERT_NE(other, b.end()) << name;
-        EXPECT_TRUE(other->second == bytes) << name;
+        EXPECT_TRUE(other != b.end() && other->second == bytes) << name;
     }
+    return parallel;
 }
 
 TEST(SideBySide, FixtureCorpusMatchesOneWorker) {
@@ -83,10 +92,39 @@ TEST(SideBySide, MixWithFailuresCounterMaskAndWatermark) {
                                 "--wm-text=%filename% %width%x%height%", "--fr-solid-left=3",
                                 "--rotation=90"});
     // A watermark that shows the counter is drawn in list order too.
-    fs::remove_all(dir / "one");
-    fs::remove_all(dir / "four");
     ExpectSameAsOneWorker(dir, {"-i", "in", "-q", "--wm-text=No. %n%", "--no-subfolders",
                                 "--filename-mask=%n%.%ext%"});
+}
+
+// More workers than the machine can use are bounded, with a note on standard
+// error; when the system refuses threads, the run goes on with those that
+// started. Either way the outcome is that of one worker.
+TEST(SideBySide, WorkersBeyondTheMachineAreBoundedAndRefusedThreadsSurvived) {
+    FreeImage_Initialise(FALSE);
+    test::TempDir dir;
+    fs::create_directories(dir / "in");
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_TRUE(test::WriteGif(dir / ("in/f" + std::to_string(k) + ".gif"), 1 + k % 3));
+    }
+    const std::vector<std::string> arguments = {"-i", "in"};
+    const int most = 4 * std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    auto bounded = ExpectSameAsOneWorker(dir, arguments, "--threads=100000");
+    EXPECT_EQ(bounded.errors, "ziridudadu: --threads=100000 is more than this machine can use; "
+                              "using " +
+                                  std::to_string(most) + "\n");
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers need more address space than the limit below leaves";
+#else
+    // Half-gigabyte thread stacks in 2.5 GiB of address space: the run's own
+    // threads start, far fewer workers than asked for do.
+    const std::string limited = "ulimit -s 524288 && ulimit -v 2621440 && XDG_RUNTIME_DIR=" +
+                                test::ShellQuote(test::PrivateRuntimeDir()) + " ";
+    auto refused =
+        ExpectSameAsOneWorker(dir, arguments, "--threads=" + std::to_string(most), limited);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_EQ(refused.errors, "");
+#endif
 }
 
 } // namespace

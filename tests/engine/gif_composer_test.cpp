@@ -232,6 +232,42 @@ TEST(GifComposerTest, LeavesImagesWithoutControlExtensionInPlace) {
     });
 }
 
+// A frame lost after the layout was read (the file was cut short while being
+// converted, or a read failed) fails with the frame that was lost, as does a
+// frame drawn over it; the frames before it and a later start over are good.
+// The library's own decoder refuses no LZW data, so a lost read is how a
+// frame's data goes missing in a file whose blocks are complete.
+TEST(GifComposerTest, ReportsTheFrameThatCannotBeDecodedOrComposed) {
+    test::TempDir dir;
+    const std::string path = dir.write("cut.gif", MakeGif(40, 30,
+                                                          {
+                                                              {0, 0, 40, 30, 1},
+                                                              {0, 0, 40, 30, 2},
+                                                              {0, 0, 4, 4, 3},
+                                                          }));
+    const GifLayout layout = ReadGifLayout(path);
+    ASSERT_EQ(layout.frames.size(), 3u);
+    GifComposer inOrder(path);
+    GifComposer alone(path);
+    fs::resize_file(path, layout.frames[1].imageStart + 20);
+
+    const auto first = [](int, int) { return 1; };
+    ExpectPixels(inOrder.frame(0), 40, 30, first);
+    EXPECT_FALSE(inOrder.frame(1));
+    EXPECT_EQ(inOrder.failure(), "cannot decode frame 2: the file ends inside it");
+    ExpectPixels(inOrder.frame(0), 40, 30, first);
+
+    // Frame 3 covers only a corner of frame 2, so it needs frame 2 drawn.
+    EXPECT_FALSE(alone.frame(2));
+    EXPECT_EQ(alone.failure(), "cannot decode frame 2: the file ends inside it");
+
+    // A logical screen without pixels gives no canvas to compose on.
+    GifComposer empty(dir.write("empty.gif", MakeGif(0, 0, {{0, 0, 4, 4, 1}})));
+    ASSERT_EQ(empty.pageCount(), 1);
+    EXPECT_FALSE(empty.frame(0));
+    EXPECT_EQ(empty.failure(), "cannot compose frame 1: the logical screen is 0x0");
+}
+
 TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
     // 27x4 pixels in a 4x13060 screen.
     GifComposer narrow(std::string(ZD_FIXTURES) + "/nsgif_lzwoob.gif");

@@ -15,6 +15,8 @@
 namespace zd {
 namespace {
 
+namespace fs = std::filesystem;
+
 class GatheringTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,6 +99,27 @@ TEST_F(GatheringTest, ListFileAddsExistingLinesAndSearchesFolders) {
         ASSERT_EQ(fresh.size(), 4u) << c.name;
         EXPECT_EQ(fresh.entries()[0].path, dir / "in/b.gif") << c.name;
         EXPECT_EQ(fresh.entries()[2].subfolder, "sub/deeper/") << c.name;
+    }
+}
+
+TEST_F(GatheringTest, ListFileThatCannotBeReadSaysWhy) {
+    struct Case {
+        std::string path, problem;
+    };
+    fs::create_directories(dir / "folder.txt");
+    const Case cases[] = {
+        {dir / "folder.txt", "Is a directory"},
+        {dir / "missing.txt", "No such file or directory"},
+        {dir.write("good.txt", dir / "in/b.gif"), ""},
+    };
+    for (const Case& c : cases) {
+        InputList fresh;
+        RunProgress reading;
+        reading.reset();
+        std::string problem = "left over";
+        RunListRead(fresh, c.path, "", reading, &problem);
+        EXPECT_EQ(problem, c.problem) << c.path;
+        EXPECT_EQ(fresh.size(), c.problem.empty() ? 1u : 0u) << c.path;
     }
 }
 

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zd::test {
 
 struct ProgramResult {
     std::string output; // standard output
+    std::string errors; // standard error
     int status = -1;    // exit status
     std::vector<std::string> lines() const {
         std::vector<std::string> result;
@@ -66,6 +68,12 @@ inline ProgramResult RunProgram(const std::vector<std::string>& arguments,
     for (const std::string& argument : arguments) {
         command += " " + ShellQuote(argument);
     }
+    std::string errorFile = (std::filesystem::temp_directory_path() / "zd-stderr-XXXXXX").string();
+    const int errorFd = mkstemp(errorFile.data());
+    if (errorFd >= 0) {
+        close(errorFd);
+        command += " 2>" + ShellQuote(errorFile);
+    }
     command += " </dev/null";
     ProgramResult result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -79,6 +87,15 @@ inline ProgramResult RunProgram(const std::vector<std::string>& arguments,
     }
     int raw = pclose(pipe);
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (errorFd >= 0) {
+        if (FILE* errors = std::fopen(errorFile.c_str(), "rb")) {
+            while ((got = fread(buffer.data(), 1, buffer.size(), errors)) > 0) {
+                result.errors.append(buffer.data(), got);
+            }
+            std::fclose(errors);
+        }
+        std::remove(errorFile.c_str());
+    }
     return result;
 }
 
