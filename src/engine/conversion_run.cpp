@@ -44,17 +44,6 @@ void CreateSubfolders(const std::string& outputFolder, const std::string& subfol
     }
 }
 
-// A throw from deep inside a library fails the file in hand, not the run.
-FileFailure ConvertGuarded(const ConversionJob& run, FileJob& file, const FrameSink& sink) {
-    try {
-        return ConvertFile(run, file, sink);
-    } catch (const std::exception& error) {
-        return std::string("internal error: ") + error.what();
-    } catch (...) {
-        return "internal error";
-    }
-}
-
 // Everything that happens to one file on the committing thread, in the same
 // order whichever way it was converted: its subfolder, the observer, the
 // names and writes of its frames, then the counters and time stamps.
@@ -135,7 +124,7 @@ int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProg
         }
         progress.setProcessed(++started, &entry.path);
         FileCommit commit(run, entry, counters, observer);
-        FileFailure failure = ConvertGuarded(
+        FileFailure failure = ConvertFile(
             run, commit.file(), [&](const EncodedFrame& frame) { return commit.write(frame); });
         converted += commit.finish(std::move(failure)) ? 1 : 0;
     }
@@ -227,7 +216,7 @@ void SideBySideRun::work() {
         file.inputPath = entries_[index].path;
         file.subfolder = entries_[index].subfolder;
         PendingFile done;
-        done.failure = ConvertGuarded(run_, file, [&](const EncodedFrame& frame) {
+        done.failure = ConvertFile(run_, file, [&](const EncodedFrame& frame) {
             done.frames.push_back(frame);
             return std::string();
         });

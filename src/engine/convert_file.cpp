@@ -73,9 +73,7 @@ std::string FrameFailure(int index, const std::string& what) {
     return "frame " + std::to_string(index + 1) + ": " + what;
 }
 
-} // namespace
-
-FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
+FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
     if (!run.watermarkFailure.empty()) {
         return run.watermarkFailure;
     }
@@ -119,6 +117,19 @@ FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink&
         ++saved;
     }
     return saved > 0 ? FileFailure() : FileFailure("no frame to write");
+}
+
+} // namespace
+
+FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
+    // A throw from deep inside fails the file in hand, not the run.
+    try {
+        return ConvertFrames(run, job, sink);
+    } catch (const std::exception& error) {
+        return std::string("internal error: ") + error.what();
+    } catch (...) {
+        return "internal error";
+    }
 }
 
 } // namespace zd

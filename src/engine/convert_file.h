@@ -29,7 +29,9 @@ using FileFailure = std::string;
 // Decodes job.inputPath, passes every selected frame through the chain and
 // encodes it, handing each to `sink`. Stops at the first frame that fails:
 // the frames before it stay written. Sets job.loadedDepth, width, height and
-// outputDepth for the frame in hand before the watermark is drawn.
+// outputDepth for the frame in hand before the watermark is drawn. Never
+// throws: an exception from anywhere inside, the sink included, fails the
+// file with its text as the reason.
 FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink);
 
 } // namespace zd

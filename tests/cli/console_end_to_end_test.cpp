@@ -227,12 +227,17 @@ TEST_F(ConsoleTest, SomeFilesFailing) {
                           "Converting...", "Conversion complete", "Files converted: 3 of 5"}));
     EXPECT_EQ(some.status, 3);
     EXPECT_EQ(outputs(), (std::set<std::string>{"00001.jpg", "00002.jpg", "00003.jpg"}));
+    // Each failed file says why, on standard error only.
+    const std::string five = dir / "five/";
+    EXPECT_EQ(some.errors, "ziridudadu: " + five + "4.gif: cannot read it as a GIF\n" +
+                               "ziridudadu: " + five + "5.gif: cannot read it as a GIF\n");
 
     fs::remove_all(dir / "five");
     dir.write("five/4.gif", "not a gif");
     auto none = run({"-i", "five", "-o", "out", "-q"});
     EXPECT_EQ(none.lines(), std::vector<std::string>{"Conversion stopped"});
     EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.errors, "");
 }
 
 TEST_F(ConsoleTest, DebugEchoOfDefaults) {

@@ -5,14 +5,19 @@
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"
 #include "settings/image_format.h"
+#include "settings/setting_codes.h"
 #include "support/make_gif.h"
 #include "support/temp_dir.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 
 namespace zd {
 namespace {
@@ -62,10 +67,10 @@ protected:
         return names;
     }
 
-    std::string gif(const std::string& name, int frames) {
+    std::string gif(const std::string& name, int frames, int width = 16, int height = 12) {
         std::string path = dir / name;
         fs::create_directories(fs::path(path).parent_path());
-        EXPECT_TRUE(test::WriteGif(path, frames));
+        EXPECT_TRUE(test::WriteGif(path, frames, width, height));
         return path;
     }
 
@@ -206,6 +211,136 @@ TEST_F(ConversionRunTest, EveryFixtureConvertsOrFailsCleanly) {
         EXPECT_EQ(name[0] == '.', false) << name;
     }
     EXPECT_EQ(counters.fileCounter, converted + 1);
+}
+
+} // namespace
+} // namespace zd
+
+namespace zd {
+namespace {
+
+// A GIF wider than any drawing layer can be (cairo stops at 32767 pixels).
+std::string TooWideForALayer(const test::TempDir& dir) {
+    const std::string path = dir / "wide.gif";
+    FIBITMAP* image = test::SolidFrame(40000, 1, test::FrameColour(0));
+    EXPECT_TRUE(FreeImage_Save(FIF_GIF, image, path.c_str(), 0));
+    FreeImage_Unload(image);
+    return path;
+}
+
+// Every way a file can fail says why, the file is not counted, the next file
+// still converts, and no temporary file is left behind.
+TEST_F(ConversionRunTest, FailuresNameTheirStepAndTheRunGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> arrange; // returns the failing input
+        std::string reason;                   // the start of the failure text
+    };
+    const Case cases[] = {
+        {"not a GIF", [&] { return dir.write("fake.gif", "\xff\xd8\xff\xe0 this is not a gif"); },
+         "cannot read it as a GIF"},
+        {"frame layer",
+         [&] {
+             settings.frame.doFrame = kSolidFrame;
+             settings.frame.solidLeft = 2;
+             return TooWideForALayer(dir);
+         },
+         "frame 1: cannot draw the frame"},
+        {"watermark picture",
+         [&] {
+             settings.watermark.doWatermark = kImageWatermark;
+             settings.watermark.image = dir.write("mark.png", "not a picture");
+             return gif("one.gif", 1);
+         },
+         "cannot read the watermark picture " + dir / "mark.png"},
+        {"write",
+         [&] {
+             settings.advanced.filenameMask = "missing/%filename%.%ext%";
+             return gif("two.gif", 1);
+         },
+         "cannot write " + dir / "out/missing/two.jpg" + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings = DefaultSettings(true).conversion;
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out");
+        const std::string failing = c.arrange();
+        const std::string good = gif("good.gif", 1);
+        const bool goodFails = settings.watermark.doWatermark == kImageWatermark ||
+                               settings.advanced.filenameMask.starts_with("missing/");
+        EXPECT_EQ(convert({failing, good}), goodFails ? 0 : 1);
+        ASSERT_EQ(outcomes.all.size(), 2u);
+        EXPECT_FALSE(outcomes.all[0].converted);
+        EXPECT_TRUE(outcomes.all[0].written.empty());
+        EXPECT_EQ(outcomes.all[0].failure.substr(0, c.reason.size()), c.reason);
+        EXPECT_EQ(outcomes.all[1].converted, !goodFails);
+        for (const std::string& name : outputs()) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        }
+    }
+}
+
+TEST_F(ConversionRunTest, AnExceptionFailsTheFileWithItsText) {
+    std::unique_ptr<const ConversionJob> job = prepare();
+    FileJob file;
+    file.inputPath = gif("anim.gif", 3);
+    int frames = 0;
+    const FileFailure failure = ConvertFile(*job, file, [&](const EncodedFrame&) -> std::string {
+        if (++frames == 2) {
+            throw std::runtime_error("disk on fire");
+        }
+        return {};
+    });
+    EXPECT_EQ(failure, "internal error: disk on fire");
+    EXPECT_EQ(frames, 2); // the frames after it are not made
+}
+
+// The run works on the job's copy: settings changed while four workers
+// convert (as a preferences dialog would) change nothing in what is written.
+TEST_F(ConversionRunTest, SettingsChangedDuringARunDoNotReachIt) {
+    settings.advanced.filenameMask = "%filename%_%n%.%ext%";
+    settings.frame.doFrame = kSolidFrame;
+    settings.frame.solidLeft = 3;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) {
+        paths.push_back(gif("in/f" + std::to_string(i) + ".gif", 1 + i % 3, 64, 48));
+    }
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : outputs()) {
+            files[name] = test::ReadFile(dir / ("out/" + name));
+        }
+        return files;
+    };
+    counters = {1, 4711};
+    ASSERT_EQ(convert(paths, dir / "in/", 4), 12);
+    const auto undisturbed = snapshot();
+
+    fs::remove_all(dir / "out");
+    fs::create_directories(dir / "out");
+    std::unique_ptr<const ConversionJob> job = prepare();
+    InputList list;
+    for (const std::string& path : paths) {
+        AddFile(list, path, dir / "in/");
+    }
+    RunProgress progress;
+    progress.reset();
+    counters = {1, 4711};
+    std::atomic<bool> finished{false};
+    std::thread run([&] {
+        RunConversion(*job, list, progress, counters, nullptr, 4);
+        finished = true;
+    });
+    for (int round = 0; !finished; ++round) {
+        settings.advanced.filenameMask = round % 2 ? "changed_%n%.%ext%" : "%n%";
+        settings.frame.solidLeft = round % 50;
+        settings.output.jpgQuality = 1 + round % 100;
+        settings.watermark.text = std::string(round % 7, 'x');
+    }
+    run.join();
+    EXPECT_EQ(progress.readDone(), 12);
+    EXPECT_EQ(snapshot(), undisturbed);
 }
 
 } // namespace
