@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "settings/image_format.h"
+#include "settings/setting_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,11 @@ namespace {
 constexpr ValueWord kDdsLoad[] = {{"AUTO", 0}, {"BGRA", 1}, {"RGBA", 2}};
 constexpr ValueWord kRawLoad[] = {{"AUTO", 0}, {"8", 1},    {"16", 2},
                                   {"24", 3},   {"48HS", 4}, {"48", 5}};
-constexpr ValueWord kFrameSelection[] = {
-    {"ALL", 0}, {"FIRST", 1}, {"MIDDLE", 2}, {"LAST", 3}, {"RANDOM", 4}};
+constexpr ValueWord kFrameSelection[] = {{"ALL", kAllFrames},
+                                         {"FIRST", kFirstFrame},
+                                         {"MIDDLE", kMiddleFrame},
+                                         {"LAST", kLastFrame},
+                                         {"RANDOM", kRandomFrame}};
 constexpr ValueWord kToneMapping[] = {{"NONE", 0}, {"LINEAR", 1}, {"AL", 2}, {"DRR", 3}, {"GD", 4}};
 // One list for five formats: each word carries the number its own format's
 // setting uses, so the same number means different methods per format.
@@ -28,26 +32,37 @@ constexpr ValueWord kCompression[] = {
     {"JPEG", 7},      {"LOGLUV", 8}};
 constexpr ValueWord kColourTable[] = {{"AUTO", 0}, {"EXACT", 1}};
 constexpr ValueWord kColourModel[] = {{"RGB", 0}, {"CMYK", 1}, {"LAB", 2}};
-constexpr ValueWord kChroma[] = {{"NONE", 0}, {"LOW", 1}, {"MEDIUM", 2}, {"HIGH", 3}};
-constexpr ValueWord kJpegMode[] = {
-    {"STANDARD", 0}, {"SIMPLE", 1}, {"OPTIMIZED", 2}, {"PROGRESSIVE", 3}};
-constexpr ValueWord kRotationType[] = {{"SIMPLE", 0}, {"ADVANCED", 1}};
-constexpr ValueWord kUnit[] = {{"PIXELS", 0}, {"PERCENT", 1}};
-constexpr ValueWord kResizeType[] = {{"ALLIMAGES", 0}, {"LARGEIMAGES", 1}};
-constexpr ValueWord kResizeAlgorithm[] = {{"BOX", 0},     {"BILINEAR", 1},   {"BSPLINE", 2},
-                                          {"BICUBIC", 3}, {"CATMULLROM", 4}, {"LANCZOS", 5}};
-constexpr ValueWord kFrameKind[] = {{"NONE", 0}, {"SOLID", 1}};
-constexpr ValueWord kWatermarkKind[] = {{"NONE", 0}, {"TEXT", 1}, {"IMAGE", 2}};
-constexpr ValueWord kFontStyle[] = {{"REGULAR", 0}, {"BOLD", 1}, {"ITALIC", 2}, {"BOLDITALIC", 3}};
+constexpr ValueWord kChroma[] = {
+    {"NONE", kChromaNone}, {"LOW", kChromaLow}, {"MEDIUM", kChromaMedium}, {"HIGH", kChromaHigh}};
+constexpr ValueWord kJpegMode[] = {{"STANDARD", kJpegStandard},
+                                   {"SIMPLE", kJpegSimple},
+                                   {"OPTIMIZED", kJpegOptimized},
+                                   {"PROGRESSIVE", kJpegProgressive}};
+constexpr ValueWord kRotationType[] = {{"SIMPLE", kSimpleRotation},
+                                       {"ADVANCED", kAdvancedRotation}};
+constexpr ValueWord kUnit[] = {{"PIXELS", kPixels}, {"PERCENT", kPercent}};
+constexpr ValueWord kResizeType[] = {{"ALLIMAGES", kAllImages}, {"LARGEIMAGES", kLargeImages}};
+constexpr ValueWord kResizeAlgorithm[] = {
+    {"BOX", kBox},         {"BILINEAR", kBilinear},     {"BSPLINE", kBSpline},
+    {"BICUBIC", kBicubic}, {"CATMULLROM", kCatmullRom}, {"LANCZOS", kLanczos}};
+constexpr ValueWord kFrameKind[] = {{"NONE", kNoFrame}, {"SOLID", kSolidFrame}};
+constexpr ValueWord kWatermarkKind[] = {
+    {"NONE", kNoWatermark}, {"TEXT", kTextWatermark}, {"IMAGE", kImageWatermark}};
+constexpr ValueWord kFontStyle[] = {
+    {"REGULAR", kRegular}, {"BOLD", kBold}, {"ITALIC", kItalic}, {"BOLDITALIC", kBoldItalic}};
 // The word is spelled with the final T; scripts already pass it that way.
-constexpr ValueWord kFontEffect[] = {{"NONE", 0}, {"UNDERLINE", 1}, {"STRIKETHROUGHT", 2}};
-constexpr ValueWord kAlignment[] = {{"LEFT", 0}, {"CENTER", 1}, {"RIGHT", 2}};
-constexpr ValueWord kBoundary[] = {{"IMAGE", 0}, {"FRAME", 1}};
-constexpr ValueWord kPosition[] = {{"TOPLEFT", 0},    {"TOPCENTER", 1},    {"TOPRIGHT", 2},
-                                   {"MIDDLELEFT", 3}, {"MIDDLECENTER", 4}, {"MIDDLERIGHT", 5},
-                                   {"BOTTOMLEFT", 6}, {"BOTTOMCENTER", 7}, {"BOTTOMRIGHT", 8}};
-constexpr ValueWord kSizeMode[] = {{"FIXED", 0}};
-constexpr ValueWord kTimestamp[] = {{"CURRENT", 0}, {"ORIGINAL", 1}, {"CUSTOM", 2}};
+constexpr ValueWord kFontEffect[] = {
+    {"NONE", kNoEffect}, {"UNDERLINE", kUnderline}, {"STRIKETHROUGHT", kStrikeout}};
+constexpr ValueWord kAlignment[] = {
+    {"LEFT", kAlignLeft}, {"CENTER", kAlignCenter}, {"RIGHT", kAlignRight}};
+constexpr ValueWord kBoundary[] = {{"IMAGE", kInsideImage}, {"FRAME", kInsideFrame}};
+constexpr ValueWord kPosition[] = {
+    {"TOPLEFT", kTopLeft},       {"TOPCENTER", kTopCenter},       {"TOPRIGHT", kTopRight},
+    {"MIDDLELEFT", kMiddleLeft}, {"MIDDLECENTER", kMiddleCenter}, {"MIDDLERIGHT", kMiddleRight},
+    {"BOTTOMLEFT", kBottomLeft}, {"BOTTOMCENTER", kBottomCenter}, {"BOTTOMRIGHT", kBottomRight}};
+constexpr ValueWord kSizeMode[] = {{"FIXED", kFixedSize}};
+constexpr ValueWord kTimestamp[] = {
+    {"CURRENT", kCurrentTime}, {"ORIGINAL", kOriginalTime}, {"CUSTOM", kCustomTime}};
 
 // Builds one row; the chained calls keep each option on one line of the table.
 class Row {

@@ -276,7 +276,8 @@ bool WatermarkNeedsCounters(const ConversionSettings& settings) {
         return false;
     }
     const std::string text = ToLowerAscii(settings.watermark.text);
-    return text.find("%n%") != std::string::npos || text.find("%rnd%") != std::string::npos;
+    return text.find(VariableName(Variable::Counter)) != std::string::npos ||
+           text.find(VariableName(Variable::Random)) != std::string::npos;
 }
 
 } // namespace

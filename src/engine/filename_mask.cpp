@@ -1,5 +1,6 @@
 #include "engine/filename_mask.h"
 
+#include "platform/path_words.h"
 #include "platform/text.h"
 #include "settings/conversion_settings.h"
 
@@ -38,17 +39,6 @@ std::string TitleCase(std::string_view text) {
     return out;
 }
 
-// The input file's name without folder and without its last extension.
-std::string InputBaseName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
-        name.erase(dot);
-    }
-    return name;
-}
-
 std::string ValueOf(Variable v, const ConversionJob& run, const FileJob& job, time_t now) {
     tm local{};
     switch (v) {
@@ -66,13 +56,13 @@ std::string ValueOf(Variable v, const ConversionJob& run, const FileJob& job, ti
 
     switch (v) {
     case Variable::FileName:
-        return InputBaseName(job.inputPath);
+        return BaseNameOf(job.inputPath);
     case Variable::FileNameUpper:
-        return ToUpperAscii(InputBaseName(job.inputPath));
+        return ToUpperAscii(BaseNameOf(job.inputPath));
     case Variable::FileNameLower:
-        return ToLowerAscii(InputBaseName(job.inputPath));
+        return ToLowerAscii(BaseNameOf(job.inputPath));
     case Variable::FileNameTitle:
-        return TitleCase(InputBaseName(job.inputPath));
+        return TitleCase(BaseNameOf(job.inputPath));
     case Variable::Ext:
         return run.conversionType;
     case Variable::ExtUpper:

@@ -1,5 +1,7 @@
 #include "engine/gif_loading.h"
 
+#include "settings/setting_codes.h"
+
 #include "engine/gif_layout.h"
 
 #include <cmath>
@@ -48,15 +50,15 @@ FrameRange SelectFrames(int code, int count) {
         return {0, -1};
     }
     switch (code) {
-    case 1:
+    case kFirstFrame:
         return {0, 0};
-    case 2: {
+    case kMiddleFrame: {
         int middle = static_cast<int>(std::ceil(count / 2.0)) - 1;
         return {middle, middle};
     }
-    case 3:
+    case kLastFrame:
         return {count - 1, count - 1};
-    case 4: {
+    case kRandomFrame: {
         static std::mutex guard;
         static std::mt19937 generator{std::random_device{}()};
         std::lock_guard lock(guard);

@@ -26,7 +26,7 @@ WatermarkArea PlacementArea(const WatermarkLayout& layout, const FrameSettings& 
                             int height) {
     WatermarkArea area{0, 0, width, height};
     // Only a drawn frame has an inside; the widths are the ones drawn.
-    if (frame.doFrame == 1 && layout.boundary == 1) {
+    if (frame.doFrame == kSolidFrame && layout.boundary == kInsideFrame) {
         const FrameWidths sides = FitFrameWidths(frame, width, height);
         area.left = sides.left;
         area.top = sides.top;
@@ -49,13 +49,17 @@ ImageSize FitWatermarkSize(const WatermarkLayout& layout, const WatermarkArea& a
 }
 
 namespace {
+// The anchors run left to right, then top to bottom: a position's remainder
+// by three is its column, the quotient its row.
+enum AnchorSlot { kNearEdge, kMiddle, kFarEdge };
+
 // Where a mark starts along one axis: at the near edge plus the offset, in
 // the middle (offsets ignored), or at the far edge less the offset.
 int Anchor(int slot, int extent, int mark, int offset) {
     switch (slot) {
-    case 0:
+    case kNearEdge:
         return offset;
-    case 1:
+    case kMiddle:
         return (extent - mark) / 2;
     default:
         return extent - mark - offset;
@@ -66,7 +70,7 @@ int Anchor(int slot, int extent, int mark, int offset) {
 WatermarkPoint PlaceWatermark(const WatermarkLayout& layout, const WatermarkArea& area,
                               int markWidth, int markHeight) {
     WatermarkPoint at;
-    if (layout.position >= 0 && layout.position <= 8) {
+    if (layout.position >= kTopLeft && layout.position <= kBottomRight) {
         at.x = Anchor(layout.position % 3, area.width, markWidth, layout.xOffset);
         at.y = Anchor(layout.position / 3, area.height, markHeight, layout.yOffset);
     }

@@ -36,11 +36,11 @@ std::vector<std::string> WatermarkLines(std::string_view text) {
 
 int LineX(int alignment, int boxWidth, int lineWidth, int padding) {
     switch (alignment) {
-    case 0:
+    case kAlignLeft:
         return padding;
-    case 1:
+    case kAlignCenter:
         return static_cast<int>(std::lround((boxWidth - lineWidth) / 2.0));
-    case 2:
+    case kAlignRight:
         return boxWidth - lineWidth - padding;
     default:
         return 0;
@@ -82,7 +82,7 @@ Bitmap RenderTextWatermark(std::string_view text, const Font& font,
         return nullptr;
     }
     const bool single = lines.size() == 1;
-    if (watermark.textAntialiasing == 0) {
+    if (!watermark.textAntialiasing) {
         const Rgba front = ColourOf(watermark.fontColor, watermark.textOpacity);
         const Rgba back = ColourOf(watermark.backColor, watermark.backOpacity);
         drawing.setAll(back);

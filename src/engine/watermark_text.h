@@ -6,6 +6,7 @@
 #include "engine/bitmap.h"
 #include "platform/fonts.h"
 #include "settings/conversion_settings.h"
+#include "settings/setting_codes.h"
 
 #include <string>
 #include <string_view>

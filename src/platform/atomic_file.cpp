@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/path_words.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -28,10 +30,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 } // namespace
 
 std::string TemporaryPathFor(const std::string& path) {
-    auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(getpid()) + "-" +
+    return FolderPartOf(path) + "." + FileNameOf(path) + "." + std::to_string(getpid()) + "-" +
            std::to_string(sequence.fetch_add(1)) + ".tmp";
 }
 
@@ -46,8 +45,10 @@ bool CommitTemporary(const std::string& temporary, const std::string& path) {
 namespace {
 
 void SyncFolderOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string folder = FolderPartOf(path);
+    if (folder.empty()) {
+        folder = ".";
+    }
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         // The file is in place either way; a folder that cannot be flushed

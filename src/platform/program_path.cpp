@@ -1,5 +1,7 @@
 #include "platform/program_path.h"
 
+#include "platform/path_words.h"
+
 #include <climits>
 #include <unistd.h>
 
@@ -17,18 +19,12 @@ std::string ProgramPath() {
 } // namespace
 
 std::string ProgramFolder() {
-    std::string path = ProgramPath();
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string folder = FolderPartOf(ProgramPath());
+    return folder.empty() ? std::string("./") : folder;
 }
 
 std::string ProgramBaseName() {
-    std::string path = ProgramPath();
-    std::string name = path.substr(path.rfind('/') + 1);
-    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
-        name.resize(dot);
-    }
-    return name;
+    return BaseNameOf(ProgramPath());
 }
 
 } // namespace zd

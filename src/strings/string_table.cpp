@@ -1,22 +1,12 @@
 #include "strings/string_table.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 
 namespace zd {
 
 namespace {
-
-// Keys and section names are ASCII; other bytes (UTF-8 sequences) are kept as
-// they are, which keeps the result independent of the process locale.
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper;
-}
 
 std::string_view View(const char* text) {
     return text != nullptr ? std::string_view(text) : std::string_view();
@@ -46,13 +36,13 @@ StringTable::StringTable(std::span<const StringPair> data) {
     std::vector<std::vector<Entry>> entries(1);
 
     for (const StringPair& pair : data) {
-        const std::string first = UpperAscii(View(pair.first));
+        const std::string first = ToUpperAscii(View(pair.first));
         if (first == "_END_") {
             break;
         }
         if (first == "_GROUP_") {
             Section section;
-            section.name = UpperAscii(View(pair.second));
+            section.name = ToUpperAscii(View(pair.second));
             sections_.push_back(std::move(section));
             entries.emplace_back();
             continue;
@@ -98,7 +88,7 @@ std::uint32_t StringTable::findSection(const std::string& upperName) const {
 }
 
 std::string_view StringTable::lookup(std::string_view section, std::string_view key) const {
-    const std::string upperSection = UpperAscii(section);
+    const std::string upperSection = ToUpperAscii(section);
     std::uint32_t s = lastSection_.load(std::memory_order_relaxed);
     if (sections_[s].name != upperSection) {
         s = findSection(upperSection);
@@ -108,7 +98,7 @@ std::string_view StringTable::lookup(std::string_view section, std::string_view 
         return kNoStringError;
     }
 
-    const std::string upperKey = UpperAscii(key);
+    const std::string upperKey = ToUpperAscii(key);
     const Section& found = sections_[s];
     std::uint32_t i = found.firstByte[static_cast<unsigned char>(upperKey[0])];
     if (i == 0) {
