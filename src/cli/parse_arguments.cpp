@@ -55,6 +55,33 @@ std::string JoinQuoted(const std::vector<std::string>& arguments, size_t& index,
     return std::string(StripQuotes(value));
 }
 
+// The value of the option at `index`: -i, -o and -c take the next argument,
+// every long form the text after its "=". False when it is missing or looks
+// like another option. `index` moves past what was taken in.
+bool TakeValue(const CliOption& option, const std::vector<std::string>& arguments, size_t& index,
+               std::string& value) {
+    if (!OptionName(arguments[index]).starts_with("--")) {
+        if (++index < arguments.size()) {
+            // The whole argument: "-o --x=y" must not read "y" as the folder.
+            value = TrimBlanks(arguments[index]);
+        }
+    } else {
+        value = OptionValue(arguments[index]);
+    }
+    // Options with a short form refuse anything that looks like an option;
+    // the others accept a single "-" so that negative numbers pass.
+    std::string_view optionMark = option.shortName.empty() ? "--" : "-";
+    if (value.empty() || value.starts_with(optionMark)) {
+        return false;
+    }
+    if (option.joinsQuotes) {
+        value = JoinQuoted(arguments, index, value);
+    } else if (option.job == JobOption::Conversion) {
+        value = std::string(StripQuotes(value));
+    }
+    return true;
+}
+
 void ApplyArgument(const CliOption& option, const std::vector<std::string>& arguments,
                    size_t& index, RunState& state, ConversionSettings& settings,
                    ParsedArguments& result) {
@@ -81,28 +108,10 @@ void ApplyArgument(const CliOption& option, const std::vector<std::string>& argu
         return;
     }
 
-    // -i, -o and -c take the next argument as their value; every long form
-    // takes the text after its "=".
     std::string value;
-    if (!OptionName(arguments[index]).starts_with("--")) {
-        if (++index < arguments.size()) {
-            // The whole argument: "-o --x=y" must not read "y" as the folder.
-            value = TrimBlanks(arguments[index]);
-        }
-    } else {
-        value = OptionValue(arguments[index]);
-    }
-    // Options with a short form refuse anything that looks like an option;
-    // the others accept a single "-" so that negative numbers pass.
-    std::string_view optionMark = option.shortName.empty() ? "--" : "-";
-    if (value.empty() || value.starts_with(optionMark)) {
+    if (!TakeValue(option, arguments, index, value)) {
         result.errorText = kIncorrectParameters;
         return;
-    }
-    if (option.joinsQuotes) {
-        value = JoinQuoted(arguments, index, value);
-    } else if (option.job == JobOption::Conversion) {
-        value = std::string(StripQuotes(value));
     }
 
     switch (option.job) {
