@@ -1,6 +1,5 @@
 #include "engine/encoding.h"
 
-#include "platform/atomic_file.h"
 #include "settings/conversion_settings.h"
 #include "settings/image_format.h"
 
@@ -197,11 +196,6 @@ std::optional<std::string> EncodeToMemory(const Bitmap& image, int formatId, int
         return std::nullopt;
     }
     return std::string(reinterpret_cast<const char*>(data), size);
-}
-
-bool SaveBitmap(const Bitmap& image, int formatId, const std::string& path, int flags) {
-    const std::optional<std::string> bytes = EncodeToMemory(image, formatId, flags);
-    return bytes && WriteFileAtomically(path, *bytes);
 }
 
 } // namespace zd

@@ -2,7 +2,7 @@
 
 // The last two concerns of every output image: the bits per pixel it is
 // written with and the encoder options of its format, both in FreeImage
-// terms; and the save itself.
+// terms; and the encoding itself.
 
 #include "engine/bitmap.h"
 #include "engine/conversion_job.h"
@@ -37,9 +37,5 @@ Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int t
 // The encoded file contents, or nothing when the image is null or the
 // encoder refuses it (unknown format, unsupported depth, ...).
 std::optional<std::string> EncodeToMemory(const Bitmap& image, int formatId, int flags);
-
-// Encodes, then writes the bytes to `path` through a temporary file, so a
-// failed encode or write never touches a file already standing there.
-bool SaveBitmap(const Bitmap& image, int formatId, const std::string& path, int flags);
 
 } // namespace zd

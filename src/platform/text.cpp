@@ -52,8 +52,4 @@ std::string_view TrimBlanks(std::string_view text) {
     return TrimSet(text, " ");
 }
 
-std::string_view TrimBlanksAndTabs(std::string_view text) {
-    return TrimSet(text, " \t");
-}
-
 } // namespace zd

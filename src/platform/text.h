@@ -12,7 +12,5 @@ std::string ToLowerAscii(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Drops blanks (spaces only) at both ends.
 std::string_view TrimBlanks(std::string_view text);
-// Drops blanks and tabs at both ends.
-std::string_view TrimBlanksAndTabs(std::string_view text);
 
 } // namespace zd

@@ -1,4 +1,5 @@
 #include "engine/encoding.h"
+#include "platform/atomic_file.h"
 
 #include "settings/conversion_settings.h"
 
@@ -340,6 +341,13 @@ protected:
 
     fs::path folder_;
 };
+
+// What the worker does with each frame: encode in memory, then replace the
+// file whole.
+bool SaveBitmap(const Bitmap& image, int formatId, const std::string& path, int flags) {
+    const std::optional<std::string> bytes = EncodeToMemory(image, formatId, flags);
+    return bytes && WriteFileAtomically(path, *bytes);
+}
 
 TEST_F(SaveBitmapTest, WritesJpegsReadableBack) {
     const std::string colourPath = (folder_ / "colour.jpg").string();
