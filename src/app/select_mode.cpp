@@ -108,8 +108,12 @@ std::optional<int> SelectMode(const std::vector<std::string>& arguments) {
             console.channel().printLine(line);
         }
     }
-    const int status = RunConsoleConversion(run, settings.conversion, parsed.quiet,
-                                            console.channel(), parsed.threads);
+    if (!parsed.quiet) {
+        for (const std::string& warning : parsed.warnings) {
+            PrintDiagnostic(warning);
+        }
+    }
+    const int status = RunConsoleConversion(run, settings.conversion, parsed, console.channel());
     if (parsed.pause) {
         console.channel().printLine("Press any key to exit.");
         console.channel().waitForKey();

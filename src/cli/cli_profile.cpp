@@ -17,6 +17,8 @@ bool ApplyCliProfile(const std::string& path, ConversionSettings& settings,
     for (const auto& [key, value] : profile.keysInGroup("CLI")) {
         if (const CliOption* option = FindProfileOption(key)) {
             ApplyOptionValue(*option, TrimBlanks(value), settings, result);
+        } else if (!FindCommandLineOption(ToUpperAscii(key))) {
+            result.warnings.push_back(UnknownOption(ToUpperAscii(key)) + " (in " + path + ")");
         }
     }
     return true;

@@ -1,6 +1,8 @@
 #include "cli/console_run.h"
 
 #include "cli/exit_status.h"
+#include "cli/progress_bar.h"
+#include "cli/report_writer.h"
 #include "cli/settings_echo.h"
 #include "engine/conversion_job.h"
 #include "engine/conversion_run.h"
@@ -8,6 +10,8 @@
 #include "inputs/folder_scan.h"
 #include "inputs/input_list.h"
 #include "inputs/list_file.h"
+#include "inputs/path_list.h"
+#include "inputs/shard.h"
 #include "platform/console_channel.h"
 #include "platform/path_words.h"
 #include "platform/run_progress.h"
@@ -15,8 +19,13 @@
 #include "platform/text.h"
 #include "settings/image_format.h"
 #include "settings/product_names.h"
+#include "settings/setting_codes.h"
 #include "strings/string_table.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace zd {
@@ -69,15 +78,19 @@ public:
             console_.printLine("Saving As: " + outcome.outputPath);
             console_.printLine(outcome.converted ? "OK" : "Not OK");
         }
+        skipped_ += outcome.skipped ? 1 : 0;
         if (!outcome.converted && !quiet_) {
             PrintDiagnostic(outcome.inputPath + ": " + outcome.failure);
         }
     }
 
+    int skipped() const { return skipped_; }
+
 private:
     ConsoleChannel& console_;
     bool debug_;
     bool quiet_;
+    int skipped_ = 0;
 };
 
 // Converting is work for the processor: workers beyond the cores add only
@@ -97,12 +110,18 @@ int BoundedWorkerCount(int requested, bool quiet) {
     return most;
 }
 
+bool ShowsCounters(const std::string& text) {
+    const std::string lowered = ToLowerAscii(text);
+    return lowered.find("%n%") != std::string::npos || lowered.find("%rnd%") != std::string::npos;
+}
+
 class ConsoleRun {
 public:
-    ConsoleRun(RunState& run, const ConversionSettings& settings, bool quiet,
-               ConsoleChannel& console, int workers)
-        : run_(run), settings_(settings), quiet_(quiet), debug_(run.modeText == "DEBUG"),
-          console_(console), workers_(workers) {}
+    ConsoleRun(RunState& run, const ConversionSettings& settings, const ParsedArguments& parsed,
+               ConsoleChannel& console)
+        : run_(run), settings_(settings), script_(parsed.script), quiet_(parsed.quiet),
+          debug_(run.modeText == "DEBUG"), console_(console),
+          workers_(BoundedWorkerCount(parsed.threads, parsed.quiet)) {}
 
     int execute();
 
@@ -124,6 +143,10 @@ private:
     // Each returns an exit status when the run must end, nothing otherwise.
     std::optional<int> checkInput();
     std::optional<int> checkOutput();
+    std::optional<int> checkScriptOptions();
+    int run();
+    int gatherPathList();
+    void keepShard();
     // The job, or nothing when it was refused (the error line printed).
     std::unique_ptr<const ConversionJob> prepareJob();
     int gatherInputs(StopSignal& stop);
@@ -131,6 +154,10 @@ private:
 
     RunState& run_;
     const ConversionSettings& settings_;
+    const ScriptOptions& script_;
+    std::optional<Shard> shard_;
+    ReportWriter report_;
+    bool reporting_ = false;
     bool quiet_;
     bool debug_;
     ConsoleChannel& console_;
@@ -140,6 +167,13 @@ private:
 };
 
 std::optional<int> ConsoleRun::checkInput() {
+    if (!script_.filesFrom.empty()) {
+        if (!run_.baseFolder.empty() && !quiet_) {
+            PrintDiagnostic("--files-from names the input; -i " + run_.baseFolder + " is left out");
+        }
+        run_.baseFolder.clear();
+        return std::nullopt;
+    }
     const std::string value = run_.baseFolder;
     debug("Input: " + value);
     // An existing folder is a folder even when its name holds a dot.
@@ -181,7 +215,8 @@ std::unique_ptr<const ConversionJob> ConsoleRun::prepareJob() {
     if (run_.conversionType.empty()) {
         run_.conversionType = std::string(ProductOutputFormats().front());
     }
-    PreparedJob prepared = PrepareJob(settings_, {run_.outputFolder, run_.conversionType});
+    PreparedJob prepared =
+        PrepareJob(settings_, {run_.outputFolder, run_.conversionType, script_.skipExisting});
     const std::optional<JobProblem>& problem = prepared.problem;
     if (!problem || problem->check != JobCheck::OutputFolder) {
         if (debug_) {
@@ -194,7 +229,68 @@ std::unique_ptr<const ConversionJob> ConsoleRun::prepareJob() {
     return std::move(prepared.job);
 }
 
+std::optional<int> ConsoleRun::checkScriptOptions() {
+    if (!script_.shard.empty()) {
+        shard_ = ParseShard(script_.shard);
+        if (!shard_) {
+            return refuse("Invalid shard value");
+        }
+    }
+    if (!script_.reportPath.empty()) {
+        std::string problem;
+        if (!report_.open(script_.reportPath, problem)) {
+            PrintDiagnostic("cannot write report file " + script_.reportPath + ": " + problem);
+            return refuse("Invalid report file");
+        }
+        reporting_ = true;
+    }
+    return std::nullopt;
+}
+
+// Paths handed over one per line or NUL-ended, from a file or standard input.
+int ConsoleRun::gatherPathList() {
+    const bool standardInput = script_.filesFrom == "-";
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(
+        standardInput ? nullptr : std::fopen(script_.filesFrom.c_str(), "rb"), std::fclose);
+    std::FILE* source = standardInput ? stdin : opened.get();
+    std::string problem = source ? std::string() : std::strerror(errno);
+    std::optional<std::string> bytes;
+    if (source) {
+        bytes = ReadAll(source, &problem);
+    }
+    if (!bytes) {
+        PrintDiagnostic("cannot read " + script_.filesFrom + ": " + problem);
+        return 0;
+    }
+    std::vector<std::string> missing;
+    const int added = AddPathList(inputs_, SplitPathList(*bytes, script_.nullSeparated), &missing);
+    if (!quiet_) {
+        for (const std::string& path : missing) {
+            PrintDiagnostic(path + ": no such file or folder, left out");
+        }
+    }
+    return added;
+}
+
+// Only this run's part of the list stays.
+void ConsoleRun::keepShard() {
+    if (!shard_) {
+        return;
+    }
+    KeepShard(inputs_, *shard_);
+    const bool counters = ShowsCounters(settings_.advanced.filenameMask) ||
+                          (settings_.watermark.doWatermark == kTextWatermark &&
+                           ShowsCounters(settings_.watermark.text));
+    if (counters && shard_->count > 1 && !quiet_) {
+        PrintDiagnostic("%n% and %rnd% are counted in each shard on its own: names may repeat "
+                        "across shards");
+    }
+}
+
 int ConsoleRun::gatherInputs(StopSignal& stop) {
+    if (!script_.filesFrom.empty()) {
+        return gatherPathList();
+    }
     const std::string extension = ToLowerAscii(ExtensionOf(run_.inputPath));
     if (run_.baseFolder.empty() && extension != "txt" && extension != "lst") {
         return AddFile(inputs_, run_.inputPath, run_.baseFolder) ? 1 : 0;
@@ -223,11 +319,24 @@ int ConsoleRun::convert(const ConversionJob& job, int total, StopSignal& stop) {
     RunProgress progress;
     progress.reset();
     stop.watch(progress.running);
-    ConsoleReport report(console_, debug_, quiet_);
+    ConsoleReport lines(console_, debug_, quiet_);
+    std::optional<ProgressBar> bar;
+    if (!quiet_ && ProgressBar::WantedHere()) {
+        bar.emplace(total);
+    }
+    ObserverFan observers;
+    observers.add(&lines);
+    observers.add(reporting_ ? &report_ : nullptr);
+    observers.add(bar ? &*bar : nullptr);
     std::thread worker(
-        [&] { RunConversion(job, inputs_, progress, counters_, &report, workers_); });
+        [&] { RunConversion(job, inputs_, progress, counters_, &observers, workers_); });
     worker.join();
+    bar.reset();
     const int converted = progress.readDone();
+    if (lines.skipped() > 0 && !quiet_) {
+        PrintDiagnostic(std::to_string(lines.skipped()) +
+                        " files left as they were: their outputs are up to date");
+    }
     if (converted > 0) {
         status(T("Msg", "Conversion complete"));
         status(Substitute(T("Msg", "Files converted"), std::to_string(converted),
@@ -239,6 +348,17 @@ int ConsoleRun::convert(const ConversionJob& job, int total, StopSignal& stop) {
 }
 
 int ConsoleRun::execute() {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = run();
+    if (reporting_) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        report_.writeSummary(static_cast<int>(inputs_.size()), seconds, status);
+    }
+    return status;
+}
+
+int ConsoleRun::run() {
     status(T("General", "Preparing"));
     if (auto ended = checkInput()) {
         return *ended;
@@ -251,11 +371,18 @@ int ConsoleRun::execute() {
     if (!job) {
         return kExitRefused;
     }
+    if (auto ended = checkScriptOptions()) {
+        return *ended;
+    }
 
     std::atomic<uint8_t> idle{1};
     StopSignal stop(idle);
     status(T("General", "Importing"));
-    const int total = gatherInputs(stop);
+    int total = gatherInputs(stop);
+    if (shard_) {
+        keepShard();
+        total = static_cast<int>(inputs_.size());
+    }
     status(Substitute(T("Msg", "Import complete"), std::to_string(total)));
     if (total == 0) {
         console_.printLine(T("Msg", "Conversion is not complete"));
@@ -268,9 +395,9 @@ int ConsoleRun::execute() {
 
 } // namespace
 
-int RunConsoleConversion(RunState& run, const ConversionSettings& settings, bool quiet,
-                         ConsoleChannel& console, int workers) {
-    return ConsoleRun(run, settings, quiet, console, BoundedWorkerCount(workers, quiet)).execute();
+int RunConsoleConversion(RunState& run, const ConversionSettings& settings,
+                         const ParsedArguments& parsed, ConsoleChannel& console) {
+    return ConsoleRun(run, settings, parsed, console).execute();
 }
 
 } // namespace zd

@@ -139,6 +139,11 @@ std::vector<CliOption> BuildTable() {
         sw("--quiet").job(J::Quiet).shortForm("-q").commandLineOnly(),
         sw("--pause").job(J::Pause).shortForm("-p").commandLineOnly(),
         Row("--threads", K::Integer).job(J::Threads),
+        Row("--report", K::Text).job(J::Report).joined(),
+        Row("--files-from", K::Text).job(J::FilesFrom).joined().commandLineOnly(),
+        sw("--null").job(J::Null),
+        Row("--shard", K::Text).job(J::Shard),
+        sw("--skip-existing").job(J::SkipExisting),
 
         word("--dds-load-as", W::DdsLoad, "Input", "DDS Load As"),
         word("--gif-frame-loading", W::FrameSelection, "Input", "GIF Frame Loading"),
@@ -328,6 +333,24 @@ int32_t WordToCode(std::string_view word, WordList list) {
     return 0;
 }
 
+bool IsKnownWord(std::string_view word, WordList list) {
+    word = TrimBlanks(word);
+    for (const ValueWord& entry : WordsOf(list)) {
+        if (EqualsIgnoreCase(word, entry.word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ClosestWord(std::string_view word, WordList list) {
+    std::vector<std::string_view> words;
+    for (const ValueWord& entry : WordsOf(list)) {
+        words.push_back(entry.word);
+    }
+    return ToLowerAscii(ClosestOf(ToUpperAscii(TrimBlanks(word)), words));
+}
+
 std::string CodeToWord(WordList list, int32_t code) {
     for (const ValueWord& entry : WordsOf(list)) {
         if (entry.code == code) {
@@ -364,6 +387,14 @@ const CliOption* FindProfileOption(std::string_view key) {
         }
     }
     return nullptr;
+}
+
+std::string ClosestOptionName(std::string_view name) {
+    std::vector<std::string_view> names;
+    for (const CliOption& option : OptionTable()) {
+        names.push_back(option.name);
+    }
+    return ToLowerAscii(ClosestOf(name, names));
 }
 
 int32_t ReadIntegerValue(std::string_view text) {

@@ -65,6 +65,11 @@ std::span<const ValueWord> WordsOf(WordList list);
 int32_t WordToCode(std::string_view word, WordList list);
 // The first word of the list with that code, in lower case; empty when none.
 std::string CodeToWord(WordList list, int32_t code);
+// Whether the list holds `word` (blanks around it and letter case ignored).
+bool IsKnownWord(std::string_view word, WordList list);
+// The word of the list nearest to a mistyped `word`, in lower case; empty
+// when none is near.
+std::string ClosestWord(std::string_view word, WordList list);
 
 // Options that steer the job instead of a setting. Their values go to
 // RunState or to the parse result, not to ConversionSettings.
@@ -78,6 +83,12 @@ enum class JobOption : uint8_t {
     Quiet,
     Pause,
     Threads, // number of conversion workers; 0 leaves the choice to the run
+    // For scripts and batches; they add nothing to standard output.
+    Report,       // a JSON line per file into a file
+    FilesFrom,    // input paths from a file or standard input (an input option)
+    Null,         // those paths end in NUL bytes
+    Shard,        // convert one part of the list: K/N
+    SkipExisting, // leave files whose outputs are up to date
 };
 
 // A value an option stores in addition to its own, such as
@@ -112,6 +123,9 @@ const CliOption* FindCommandLineOption(std::string_view name);
 // The option a key of a profile's "CLI" group sets (letter case ignored);
 // nullptr for unknown keys and for the options a profile cannot set.
 const CliOption* FindProfileOption(std::string_view key);
+// The long option nearest to a mistyped upper-cased name, in lower case;
+// empty when none is near.
+std::string ClosestOptionName(std::string_view name);
 
 // Integer values: leading blanks and tabs skipped, an optional sign, then
 // decimal digits, or "$" and hexadecimal digits, or "%" and binary digits, up

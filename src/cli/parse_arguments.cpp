@@ -82,6 +82,17 @@ bool TakeValue(const CliOption& option, const std::vector<std::string>& argument
     return true;
 }
 
+// The words that choose an action when they come first; later they are
+// passed over in silence.
+bool IsActionWord(const std::string& name) {
+    for (const char* word : {"-V", "--VERSION", "-H", "-?", "--HELP", "-U", "-T"}) {
+        if (name == word) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ApplyArgument(const CliOption& option, const std::vector<std::string>& arguments,
                    size_t& index, RunState& state, ConversionSettings& settings,
                    ParsedArguments& result) {
@@ -96,6 +107,7 @@ void ApplyArgument(const CliOption& option, const std::vector<std::string>& argu
         result.pause = true;
         return;
     case JobOption::Input:
+    case JobOption::FilesFrom:
         // Even a refused input makes this a console call.
         state.consoleMode = true;
         result.consoleMode = true;
@@ -134,6 +146,13 @@ void ApplyArgument(const CliOption& option, const std::vector<std::string>& argu
             result.errorText = kInvalidProfile;
         }
         break;
+    case JobOption::FilesFrom:
+        if (value.empty()) {
+            result.errorText = kIncorrectParameters;
+        } else {
+            result.script.filesFrom = value;
+        }
+        break;
     default:
         ApplyOptionValue(option, value, settings, result);
         break;
@@ -144,9 +163,35 @@ void ApplyArgument(const CliOption& option, const std::vector<std::string>& argu
 
 void ApplyOptionValue(const CliOption& option, std::string_view value, ConversionSettings& settings,
                       ParsedArguments& result) {
-    if (option.job == JobOption::Threads) {
+    switch (option.job) {
+    case JobOption::Threads:
         result.threads = ReadIntegerValue(value);
-    } else if (option.target) {
+        return;
+    case JobOption::Report:
+        result.script.reportPath = value;
+        return;
+    case JobOption::Null:
+        result.script.nullSeparated = true;
+        return;
+    case JobOption::Shard:
+        result.script.shard = value;
+        return;
+    case JobOption::SkipExisting:
+        result.script.skipExisting = true;
+        return;
+    default:
+        break;
+    }
+    if (option.kind == ValueKind::Word && !IsKnownWord(value, option.words)) {
+        std::string warning = "unknown value " + std::string(value) + " of " +
+                              ToLowerAscii(option.name) + ", read as " +
+                              CodeToWord(option.words, 0);
+        if (const std::string near = ClosestWord(value, option.words); !near.empty()) {
+            warning += "; did you mean " + near + "?";
+        }
+        result.warnings.push_back(warning);
+    }
+    if (option.target) {
         const FieldPointer field = *FieldIn(*option.target, settings);
         switch (option.kind) {
         case ValueKind::Switch:
@@ -180,11 +225,22 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, RunSta
                                ConversionSettings& settings) {
     ParsedArguments result;
     for (size_t index = 0; index < arguments.size() && result.errorText.empty(); ++index) {
-        if (const CliOption* option = FindCommandLineOption(OptionName(arguments[index]))) {
+        const std::string name = OptionName(arguments[index]);
+        if (const CliOption* option = FindCommandLineOption(name)) {
             ApplyArgument(*option, arguments, index, state, settings, result);
+        } else if (!name.empty() && !IsActionWord(name)) {
+            result.warnings.push_back(UnknownOption(name));
         }
     }
     return result;
+}
+
+std::string UnknownOption(std::string_view name) {
+    std::string warning = "unknown option " + ToLowerAscii(name) + " skipped";
+    if (const std::string near = ClosestOptionName(name); !near.empty()) {
+        warning += "; did you mean " + near + "?";
+    }
+    return warning;
 }
 
 } // namespace zd

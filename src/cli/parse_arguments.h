@@ -14,6 +14,15 @@ namespace zd {
 inline constexpr std::string_view kIncorrectParameters = "Incorrect number of parameters";
 inline constexpr std::string_view kInvalidProfile = "Invalid profile file";
 
+// Options for scripts and batches; they add nothing to standard output.
+struct ScriptOptions {
+    std::string reportPath;     // --report: a JSON line per file
+    std::string filesFrom;      // --files-from: paths from a file, "-" for standard input
+    bool nullSeparated = false; // --null: those paths end in NUL bytes, not line ends
+    std::string shard;          // --shard=K/N as given, checked by the run
+    bool skipExisting = false;  // --skip-existing
+};
+
 // What the arguments decided beyond the settings and the job record.
 struct ParsedArguments {
     std::string errorText;    // the first argument error; empty when there was none
@@ -24,6 +33,10 @@ struct ParsedArguments {
     // console run converts side by side. 0 when not given (the run decides);
     // stored unchecked like every other value.
     int32_t threads = 0;
+    ScriptOptions script;
+    // Unknown options and value words, skipped as ever; each a line for
+    // standard error naming it and, where one is near, what was meant.
+    std::vector<std::string> warnings;
 };
 
 // Applies every argument (the program's own path not included) from left to
@@ -42,5 +55,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, RunSta
 // (into `result`); the others belong to the argument loop.
 void ApplyOptionValue(const CliOption& option, std::string_view value, ConversionSettings& settings,
                       ParsedArguments& result);
+
+// The warning for an option nobody knows, with the nearest known one.
+std::string UnknownOption(std::string_view name);
 
 } // namespace zd

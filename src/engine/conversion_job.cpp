@@ -82,6 +82,7 @@ PreparedJob PrepareJob(const ConversionSettings& settings, const ConversionReque
     job->settings = settings;
     job->outputFolder = WithTrailingSlash(request.outputFolder);
     job->conversionType = request.conversionType;
+    job->skipExisting = request.skipExisting;
     if (!IsExistingFolder(job->outputFolder)) {
         return Refused(JobCheck::OutputFolder, job->outputFolder);
     }

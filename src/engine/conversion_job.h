@@ -20,6 +20,8 @@ namespace zd {
 struct ConversionRequest {
     std::string outputFolder;   // an existing folder is required; "/" is added
     std::string conversionType; // output extension, "jpg"
+    // Leave alone a file whose outputs are all present and not older than it.
+    bool skipExisting = false;
 };
 
 // The checks a job must pass, in the order they are made. Each front end
@@ -53,6 +55,7 @@ struct ConversionJob {
     int32_t targetDepth = 0; // the type's bit-depth setting; 0 = automatic
     bool automaticDepth = false;
     int32_t saveFlags = 0;
+    bool skipExisting = false;
     // Loaded for a text watermark; any number of workers draw with it.
     std::optional<Font> watermarkFont;
     // A picture watermark, read and faded once per run; null when the file

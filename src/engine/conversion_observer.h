@@ -8,11 +8,16 @@ namespace zd {
 // What became of one input file.
 struct FileOutcome {
     std::string inputPath;
+    std::string subfolder; // below the base folder, or empty
     // The name the mask gave the last frame handled, without its frame
     // number; empty when the file failed before any frame was named.
     std::string outputPath;
     std::vector<std::string> written; // every file written for it, in order
     bool converted = false;
+    // Left alone because an earlier run wrote all its outputs (the run was
+    // asked to skip such files); counts as converted.
+    bool skipped = false;
+    double seconds = 0; // time spent converting and writing it
     // Why it failed, naming the step: "frame 3: cannot decode",
     // "cannot write out/a[2].jpg: No space left on device". Empty when
     // converted.
@@ -28,6 +33,29 @@ public:
     // The file is about to be named and written.
     virtual void fileStarted(const std::string& inputPath) { (void)inputPath; }
     virtual void fileFinished(const FileOutcome& outcome) { (void)outcome; }
+};
+
+// Tells several observers, in the order they were added.
+class ObserverFan : public ConversionObserver {
+public:
+    void add(ConversionObserver* observer) {
+        if (observer) {
+            observers_.push_back(observer);
+        }
+    }
+    void fileStarted(const std::string& inputPath) override {
+        for (ConversionObserver* observer : observers_) {
+            observer->fileStarted(inputPath);
+        }
+    }
+    void fileFinished(const FileOutcome& outcome) override {
+        for (ConversionObserver* observer : observers_) {
+            observer->fileFinished(outcome);
+        }
+    }
+
+private:
+    std::vector<ConversionObserver*> observers_;
 };
 
 } // namespace zd

@@ -3,6 +3,7 @@
 #include "engine/convert_file.h"
 #include "engine/file_timestamp.h"
 #include "engine/filename_mask.h"
+#include "engine/output_prediction.h"
 #include "inputs/input_list.h"
 #include "platform/atomic_file.h"
 #include "platform/path_words.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -22,6 +24,12 @@
 namespace zd {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Recreates the file's subfolder chain below the output folder; failures
 // show later as a failed save.
@@ -65,6 +73,8 @@ public:
     }
 
     FileJob& file() { return file_; }
+    // Time spent on the file before it reached this thread (side by side).
+    void addSeconds(double seconds) { seconds_ += seconds; }
 
     // Names and writes one frame; empty when it was written, else why not.
     std::string write(const EncodedFrame& frame) {
@@ -85,12 +95,30 @@ public:
 
     // True when the file counts as converted.
     bool finish(FileFailure failure) {
+        const Done done = failure.empty() ? Done::Converted : Done::Failed;
+        return end(done, std::move(failure));
+    }
+
+    // The file's outputs are up to date: nothing is written, the counters
+    // move on as if it had been converted, so later names stay the same.
+    bool skip() { return end(Done::Skipped, {}); }
+
+private:
+    enum class Done { Converted, Skipped, Failed };
+
+    bool end(Done done, FileFailure failure) {
         FileOutcome outcome;
         outcome.inputPath = file_.inputPath;
+        outcome.subfolder = file_.subfolder;
         outcome.outputPath = file_.outputPath;
-        outcome.converted = failure.empty();
+        outcome.converted = done != Done::Failed;
+        outcome.skipped = done == Done::Skipped;
         outcome.failure = std::move(failure);
-        if (outcome.converted) {
+        outcome.seconds = seconds_ + SecondsSince(started_);
+        if (done == Done::Skipped) {
+            counters_.randomNumber = DrawRandomNumber();
+            ++counters_.fileCounter;
+        } else if (outcome.converted) {
             counters_.randomNumber = DrawRandomNumber();
             ++counters_.fileCounter;
             for (const std::string& path : written_) {
@@ -104,12 +132,13 @@ public:
         return outcome.converted;
     }
 
-private:
     const ConversionJob& run_;
     NameCounters& counters_;
     ConversionObserver* observer_;
     FileJob file_;
     std::vector<std::string> written_;
+    Clock::time_point started_ = Clock::now();
+    double seconds_ = 0;
 };
 
 // One file at a time, each frame written as soon as it is encoded.
@@ -124,6 +153,10 @@ int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProg
         }
         progress.setProcessed(++started, &entry.path);
         FileCommit commit(run, entry, counters, observer);
+        if (run.skipExisting && OutputsUpToDate(run, commit.file())) {
+            converted += commit.skip() ? 1 : 0;
+            continue;
+        }
         FileFailure failure = ConvertFile(
             run, commit.file(), [&](const EncodedFrame& frame) { return commit.write(frame); });
         converted += commit.finish(std::move(failure)) ? 1 : 0;
@@ -134,6 +167,8 @@ int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProg
 // A file decoded, processed and encoded by a worker, waiting to be written.
 struct PendingFile {
     bool ready = false;
+    bool skipped = false;
+    double seconds = 0;
     std::vector<EncodedFrame> frames;
     FileFailure failure;
 };
@@ -155,6 +190,13 @@ private:
     void work();
     // The next file for a worker to take; false when there is none to take.
     bool take(size_t& index);
+    void advanceCommit() {
+        {
+            std::lock_guard lock(guard_);
+            ++nextToCommit_;
+        }
+        changed_.notify_all();
+    }
 
     const ConversionJob& run_;
     const std::vector<InputEntry>& entries_;
@@ -216,10 +258,16 @@ void SideBySideRun::work() {
         file.inputPath = entries_[index].path;
         file.subfolder = entries_[index].subfolder;
         PendingFile done;
-        done.failure = ConvertFile(run_, file, [&](const EncodedFrame& frame) {
-            done.frames.push_back(frame);
-            return std::string();
-        });
+        const Clock::time_point start = Clock::now();
+        if (run_.skipExisting && OutputsUpToDate(run_, file)) {
+            done.skipped = true;
+        } else {
+            done.failure = ConvertFile(run_, file, [&](const EncodedFrame& frame) {
+                done.frames.push_back(frame);
+                return std::string();
+            });
+        }
+        done.seconds = SecondsSince(start);
         {
             std::lock_guard lock(guard_);
             done.ready = true;
@@ -246,6 +294,12 @@ int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* obs
             file = std::move(pending_[nextToCommit_]);
         }
         FileCommit commit(run_, entries_[nextToCommit_], counters, observer);
+        commit.addSeconds(file.seconds);
+        if (file.skipped) {
+            converted += commit.skip() ? 1 : 0;
+            advanceCommit();
+            continue;
+        }
         FileFailure failure;
         for (const EncodedFrame& frame : file.frames) {
             failure = commit.write(frame);
@@ -257,11 +311,7 @@ int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* obs
             failure = std::move(file.failure);
         }
         converted += commit.finish(std::move(failure)) ? 1 : 0;
-        {
-            std::lock_guard lock(guard_);
-            ++nextToCommit_;
-        }
-        changed_.notify_all();
+        advanceCommit();
     }
     for (std::thread& thread : threads_) {
         thread.join();
@@ -269,15 +319,20 @@ int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* obs
     return converted;
 }
 
+bool ShowsCounters(const std::string& text) {
+    const std::string lowered = ToLowerAscii(text);
+    return lowered.find(VariableName(Variable::Counter)) != std::string::npos ||
+           lowered.find(VariableName(Variable::Random)) != std::string::npos;
+}
+
 // A watermark text that shows %n% or %rnd% needs the counter of its own
-// file while it is drawn, which only a one-by-one run knows in advance.
-bool WatermarkNeedsCounters(const ConversionSettings& settings) {
-    if (settings.watermark.doWatermark != kTextWatermark) {
-        return false;
-    }
-    const std::string text = ToLowerAscii(settings.watermark.text);
-    return text.find(VariableName(Variable::Counter)) != std::string::npos ||
-           text.find(VariableName(Variable::Random)) != std::string::npos;
+// file while it is drawn, and deciding to skip a file whose names show them
+// needs them too: only a one-by-one run knows them in advance.
+bool NeedsCountersInAdvance(const ConversionJob& job) {
+    const ConversionSettings& settings = job.settings;
+    return (settings.watermark.doWatermark == kTextWatermark &&
+            ShowsCounters(settings.watermark.text)) ||
+           (job.skipExisting && ShowsCounters(settings.advanced.filenameMask));
 }
 
 } // namespace
@@ -292,7 +347,7 @@ void RunConversion(const ConversionJob& job, const InputList& list, RunProgress&
         workers = DefaultWorkerCount();
     }
     int32_t converted = 0;
-    if (workers > 1 && list.size() > 1 && !WatermarkNeedsCounters(job.settings)) {
+    if (workers > 1 && list.size() > 1 && !NeedsCountersInAdvance(job)) {
         SideBySideRun run(job, list, progress);
         if (run.start(workers)) {
             converted = run.commitAll(counters, observer);

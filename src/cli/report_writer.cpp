@@ -1,0 +1,143 @@
+#include "cli/report_writer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zd {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool IsValidUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80           ? 1
+                        : (c >> 5) == 0x6  ? 2
+                        : (c >> 4) == 0xE  ? 3
+                        : (c >> 3) == 0x1E ? 4
+                                           : 0;
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) {
+                return false;
+            }
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF.
+        uint32_t code = length == 1 ? c : c & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string Base64(const std::string& bytes) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                           static_cast<unsigned char>(bytes[i + 2]);
+        out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63], kDigits[n & 63]};
+    }
+    if (i < bytes.size()) {
+        uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) {
+            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        }
+        out += kDigits[n >> 18];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// Adds `text` under `key`, and its bytes under key + "_bytes" when it is not
+// valid UTF-8.
+void PutText(Json& object, const std::string& key, const std::string& text) {
+    object[key] = text;
+    if (!IsValidUtf8(text)) {
+        object[key + "_bytes"] = Base64(text);
+    }
+}
+
+void PutTexts(Json& object, const std::string& key, const std::vector<std::string>& texts) {
+    object[key] = texts;
+    if (std::all_of(texts.begin(), texts.end(), IsValidUtf8)) {
+        return;
+    }
+    Json bytes = Json::array();
+    for (const std::string& text : texts) {
+        bytes.push_back(Base64(text));
+    }
+    object[key + "_bytes"] = bytes;
+}
+
+} // namespace
+
+bool ReportWriter::open(const std::string& path, std::string& problem) {
+    file_.reset(std::fopen(path.c_str(), "wb"));
+    if (!file_) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void ReportWriter::writeLine(const std::string& line) {
+    if (!file_) {
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), file_.get());
+    std::fputc('\n', file_.get());
+    std::fflush(file_.get());
+}
+
+void ReportWriter::fileFinished(const FileOutcome& outcome) {
+    ++summary_.total;
+    summary_.converted += outcome.converted ? 1 : 0;
+    summary_.skipped += outcome.skipped ? 1 : 0;
+    summary_.failed += outcome.converted ? 0 : 1;
+    Json line;
+    PutText(line, "input", outcome.inputPath);
+    PutText(line, "subfolder", outcome.subfolder);
+    line["status"] = outcome.skipped ? "skipped" : outcome.converted ? "converted" : "failed";
+    PutTexts(line, "outputs", outcome.written);
+    line["frames"] = outcome.written.size();
+    if (!outcome.converted) {
+        PutText(line, "reason", outcome.failure);
+    }
+    line["seconds"] = outcome.seconds;
+    writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void ReportWriter::writeSummary(int listed, double seconds, int exitStatus) {
+    summary_.seconds = seconds;
+    summary_.exitStatus = exitStatus;
+    Json counts;
+    counts["total"] = listed;
+    counts["converted"] = summary_.converted - summary_.skipped;
+    counts["skipped"] = summary_.skipped;
+    counts["failed"] = summary_.failed;
+    counts["seconds"] = seconds;
+    counts["exit_status"] = exitStatus;
+    Json line;
+    line["summary"] = counts;
+    writeLine(line.dump());
+}
+
+} // namespace zd

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/conversion_observer.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace zd {
+
+// The per-file report of a console run: one JSON object per input file and
+// line (JSON Lines), in list order, each line flushed as soon as the file is
+// done, so a run that is killed leaves whole lines only; a summary object
+// last.
+//
+// JSON holds text, not bytes: a path that is not valid UTF-8 is written with
+// U+FFFD in place of each bad byte under its usual key, and its exact bytes
+// base64-encoded under the key with "_bytes" added ("input_bytes",
+// "outputs_bytes"), so that it can be found again.
+class ReportWriter : public ConversionObserver {
+public:
+    // False when the file cannot be created; `problem` says why.
+    bool open(const std::string& path, std::string& problem);
+
+    void fileFinished(const FileOutcome& outcome) override;
+
+    struct Summary {
+        int total = 0;
+        int converted = 0; // skipped files included
+        int skipped = 0;
+        int failed = 0;
+        double seconds = 0;
+        int exitStatus = 0;
+    };
+    // The counts of the files reported so far.
+    const Summary& summary() const { return summary_; }
+    // `listed` files were in the run's list; a stopped run reports fewer.
+    void writeSummary(int listed, double seconds, int exitStatus);
+
+private:
+    void writeLine(const std::string& line);
+
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, std::fclose};
+    Summary summary_;
+};
+
+} // namespace zd

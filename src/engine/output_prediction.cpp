@@ -1,0 +1,89 @@
+#include "engine/output_prediction.h"
+
+#include "engine/encoding.h"
+#include "engine/filename_mask.h"
+#include "engine/gif_layout.h"
+#include "engine/gif_loading.h"
+#include "platform/path_words.h"
+#include "platform/text.h"
+#include "settings/setting_codes.h"
+
+#include <sys/stat.h>
+
+namespace zd {
+
+namespace {
+
+// Variables whose value is only known at the moment a frame is written.
+constexpr Variable kUnforeseeable[] = {Variable::Year,  Variable::Month,  Variable::Day,
+                                       Variable::Hour,  Variable::Minute, Variable::Second,
+                                       Variable::Random};
+
+bool Shows(const std::string& text, Variable v) {
+    return ToLowerAscii(text).find(VariableName(v)) != std::string::npos;
+}
+
+// The composed frames are 32 bits deep whatever the file holds.
+constexpr int kComposedDepth = 32;
+
+} // namespace
+
+std::optional<std::vector<std::string>> PredictOutputs(const ConversionJob& run,
+                                                       const FileJob& file) {
+    const ConversionSettings& settings = run.settings;
+    // A file whose name holds a variable brings it into the mask.
+    const std::string named = settings.advanced.filenameMask + BaseNameOf(file.inputPath);
+    for (Variable v : kUnforeseeable) {
+        if (Shows(named, v)) {
+            return std::nullopt;
+        }
+    }
+    const bool resized = settings.transform.doImageRotation || settings.transform.doImageResize;
+    if (resized && (Shows(named, Variable::Width) || Shows(named, Variable::Height))) {
+        return std::nullopt;
+    }
+    const GifLayout layout = ReadGifLayout(file.inputPath);
+    const int count = static_cast<int>(layout.frames.size());
+    if (!layout.readable || count == 0) {
+        return std::nullopt;
+    }
+    FileJob namedFile = file;
+    namedFile.width = layout.screenWidth;
+    namedFile.height = layout.screenHeight;
+    namedFile.outputDepth = ChooseOutputDepth(run, kComposedDepth);
+    const std::string path = BuildOutputPath(run, namedFile);
+    const int code = settings.input.gifFrameLoading;
+    if (code != kAllFrames || count == 1) {
+        return std::vector<std::string>{path};
+    }
+    std::vector<std::string> paths;
+    for (int index = 0; index < count; ++index) {
+        paths.push_back(FramePath(path, run.conversionType, index));
+    }
+    return paths;
+}
+
+bool OutputsUpToDate(const ConversionJob& run, const FileJob& file) {
+    struct stat input {};
+    if (::stat(file.inputPath.c_str(), &input) != 0) {
+        return false;
+    }
+    const std::optional<std::vector<std::string>> outputs = PredictOutputs(run, file);
+    if (!outputs) {
+        return false;
+    }
+    for (const std::string& path : *outputs) {
+        struct stat output {};
+        if (::stat(path.c_str(), &output) != 0 || !S_ISREG(output.st_mode)) {
+            return false;
+        }
+        const auto& in = input.st_mtim;
+        const auto& out = output.st_mtim;
+        if (out.tv_sec < in.tv_sec || (out.tv_sec == in.tv_sec && out.tv_nsec < in.tv_nsec)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace zd
