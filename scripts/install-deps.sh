@@ -11,7 +11,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
     libfreeimage-dev \
     qt6-base-dev qt6-base-dev-tools libgl-dev \
     libcairo2-dev libpango1.0-dev libfontconfig-dev \
-    libarchive-dev \
+    libarchive-dev nlohmann-json3-dev \
     libgtest-dev googletest \
     fonts-liberation fonts-dejavu-core \
     xvfb xauth

@@ -55,10 +55,11 @@ inline std::string PrivateRuntimeDir() {
 }
 
 // `workDir` empty: the current directory. `environment` is a prefix such as
-// "TZ=UTC ".
+// "TZ=UTC ". Standard input is the file `standardInput`.
 inline ProgramResult RunProgram(const std::vector<std::string>& arguments,
                                 const std::string& workDir = {},
-                                const std::string& environment = {}) {
+                                const std::string& environment = {},
+                                const std::string& standardInput = "/dev/null") {
     std::string command;
     if (!workDir.empty()) {
         command += "cd " + ShellQuote(workDir) + " && ";
@@ -74,7 +75,7 @@ inline ProgramResult RunProgram(const std::vector<std::string>& arguments,
         close(errorFd);
         command += " 2>" + ShellQuote(errorFile);
     }
-    command += " </dev/null";
+    command += " <" + ShellQuote(standardInput);
     ProgramResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {

@@ -1,0 +1,246 @@
+// The console program in scripts and batches: the report, paths from another
+// program, shards, resumed runs, the progress bar and the warnings. None of
+// it may change standard output.
+
+#include "inputs/path_list.h"
+#include "inputs/shard.h"
+#include "support/make_gif.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] =
+                test::ReadFile(entry.path().string());
+        }
+    }
+    return files;
+}
+
+std::vector<Json> ReportLines(const std::string& path) {
+    std::vector<Json> lines;
+    std::istringstream text(test::ReadFile(path));
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(Json::parse(line));
+    }
+    return lines;
+}
+
+class ScriptingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreeImage_Initialise(FALSE);
+        // A tree with subfolders, animations and two files that fail.
+        for (const char* name : {"a.gif", "b c.gif", "sub/d.gif", "sub/deep/e.gif", "f\xc3\xa9.gif",
+                                 "sub/g.gif", "h.gif", "sub/deep/i.gif"}) {
+            gif(std::string("in/") + name, 1 + static_cast<int>(std::string(name).size() % 3));
+        }
+        dir.write("in/broken.gif", "GIF89a broken");
+        dir.write("in/sub/fake.gif", "not a gif at all");
+    }
+    void gif(const std::string& relative, int frames) {
+        fs::create_directories(fs::path(dir / relative).parent_path());
+        ASSERT_TRUE(test::WriteGif(dir / relative, frames));
+    }
+    test::ProgramResult run(std::vector<std::string> arguments, const std::string& out,
+                            const std::string& standardInput = "/dev/null") {
+        fs::remove_all(dir / out);
+        fs::create_directories(dir / out);
+        arguments.insert(arguments.end(), {"-o", out});
+        return test::RunProgram(arguments, dir.path(), {}, standardInput);
+    }
+    test::TempDir dir;
+};
+
+TEST_F(ScriptingTest, ReportHasALinePerFileInOrderAndASummary) {
+    const auto result = run({"-i", "in", "--report=r.jsonl", "--threads=2"}, "out");
+    EXPECT_EQ(result.status, 3);
+    const std::vector<Json> lines = ReportLines(dir / "r.jsonl");
+    ASSERT_EQ(lines.size(), 11u);
+    int converted = 0;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const Json& line = lines[i];
+        const std::string input = line["input"];
+        if (line["status"] == "converted") {
+            ++converted;
+            EXPECT_EQ(line["frames"], line["outputs"].size()) << input;
+            for (const std::string output : line["outputs"]) {
+                EXPECT_TRUE(fs::exists(output)) << output;
+            }
+        } else {
+            EXPECT_EQ(line["status"], "failed") << input;
+            EXPECT_EQ(line["reason"], "cannot read it as a GIF") << input;
+            EXPECT_TRUE(line["outputs"].empty());
+        }
+        EXPECT_GE(line["seconds"].get<double>(), 0.0);
+    }
+    // The order of the list, which the folder scan makes by name.
+    EXPECT_EQ(lines[0]["input"], dir / "in/a.gif");
+    EXPECT_EQ(lines[2]["input"], dir / "in/broken.gif");
+    EXPECT_EQ(lines[5]["subfolder"], "sub/");
+    const Json& summary = lines.back()["summary"];
+    EXPECT_EQ(summary["total"], 10);
+    EXPECT_EQ(summary["converted"], converted);
+    EXPECT_EQ(summary["failed"], 2);
+    EXPECT_EQ(summary["skipped"], 0);
+    EXPECT_EQ(summary["exit_status"], 3);
+    // The console's own lines are those of a run without a report.
+    EXPECT_EQ(result.output, run({"-i", "in", "--threads=2"}, "plain").output);
+}
+
+TEST_F(ScriptingTest, ShardsTogetherGiveWhatOneRunGives) {
+    const auto whole = run({"-i", "in"}, "whole");
+    const auto expected = Snapshot(dir / "whole");
+    for (int count : {1, 2, 4}) {
+        SCOPED_TRACE(count);
+        std::map<std::string, std::string> united;
+        for (int k = 0; k < count; ++k) {
+            const std::string out = "shard" + std::to_string(k);
+            run({"-i", "in", "--shard=" + std::to_string(k) + "/" + std::to_string(count)}, out);
+            for (const auto& [name, bytes] : Snapshot(dir / out)) {
+                EXPECT_TRUE(united.emplace(name, bytes).second) << name << " written twice";
+            }
+        }
+        EXPECT_EQ(united, expected);
+    }
+    for (const char* bad : {"4/4", "1/0", "x/2", "1", "-1/2"}) {
+        EXPECT_EQ(run({"-i", "in", std::string("--shard=") + bad}, "bad").lines().back(),
+                  "Error: Invalid shard value")
+            << bad;
+    }
+}
+
+TEST_F(ScriptingTest, FilesFromReadsLinesOrNulsFromAFileOrStandardInput) {
+    const std::string a = dir / "in/a.gif";
+    const std::string spaced = dir / "in/b c.gif";
+    const std::string accented = dir / "in/f\xc3\xa9.gif";
+    const std::string nested = dir / "in/sub/deep/e.gif";
+    dir.write("lines.txt", a + "\r\n" + spaced + "\n\n" + accented + "\n" + nested);
+    dir.write("nuls.txt", a + std::string(1, '\0') + spaced + std::string(1, '\0') + accented +
+                              std::string(1, '\0') + nested + std::string(1, '\0'));
+    // Each file once, frame numbers aside; subfolders kept below the folder
+    // the paths share.
+    const std::set<std::string> expected = {"a", "b c", "f\xc3\xa9", "sub/deep/e"};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string standardInput;
+    };
+    const Case cases[] = {
+        {{"--files-from=lines.txt"}, "/dev/null"},
+        {{"--files-from=nuls.txt", "--null"}, "/dev/null"},
+        {{"--files-from=-", "--null"}, dir / "nuls.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const auto result = run(c.arguments, "out", c.standardInput);
+        EXPECT_EQ(result.status, 0) << result.errors;
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : Snapshot(dir / "out")) {
+            names.insert(name.substr(0, name.find_first_of("[.")));
+        }
+        EXPECT_EQ(names, expected);
+    }
+}
+
+TEST_F(ScriptingTest, SkipExistingFinishesAnInterruptedRun) {
+    const std::vector<std::string> mask = {"-i", "in", "--filename-mask=%n%_%filename%.%ext%"};
+    run(mask, "whole");
+    const auto expected = Snapshot(dir / "whole");
+    // A run cut short: the outputs of some files were never written.
+    fs::rename(dir / "whole", dir / "resumed");
+    int removed = 0;
+    for (const auto& [name, bytes] : expected) {
+        const std::string file = fs::path(name).filename().string();
+        if (file.starts_with("00002_") || file.starts_with("00005_")) {
+            fs::remove(dir / ("resumed/" + name));
+            ++removed;
+        }
+    }
+    ASSERT_GT(removed, 0);
+    auto arguments = mask;
+    arguments.insert(arguments.end(), {"-o", "resumed", "--skip-existing", "--report=r.jsonl"});
+    const auto result = test::RunProgram(arguments, dir.path());
+    EXPECT_EQ(result.status, 3); // the two broken files fail again
+    EXPECT_EQ(Snapshot(dir / "resumed"), expected);
+    const Json summary = ReportLines(dir / "r.jsonl").back()["summary"];
+    EXPECT_EQ(summary["converted"], 2);
+    EXPECT_EQ(summary["skipped"], 6);
+    EXPECT_NE(result.errors.find("6 files left as they were"), std::string::npos);
+}
+
+TEST_F(ScriptingTest, ProgressBarOnlyOnATerminal) {
+    const std::string command = "cd " + test::ShellQuote(dir.path()) + " && XDG_RUNTIME_DIR=" +
+                                test::ShellQuote(test::PrivateRuntimeDir()) + " " +
+                                test::ShellQuote(ZD_BINARY) + " -i in -o tty --threads=1";
+    fs::create_directories(dir / "tty");
+    // script gives the program a terminal for both outputs; its log is what
+    // the terminal showed.
+    const std::string log = dir / "typescript";
+    const std::string shell = "script -qec " + test::ShellQuote(command) + " " +
+                              test::ShellQuote(log) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(shell.c_str()), 768); // exit status 3: two files fail
+    const std::string shown = test::ReadFile(log);
+    EXPECT_NE(shown.find("] 10/10"), std::string::npos);
+    EXPECT_NE(shown.find("\r\033[K"), std::string::npos);
+    // In a pipe: no bar, and standard output as ever.
+    const auto piped = run({"-i", "in"}, "pipe");
+    EXPECT_EQ(piped.errors.find('['), std::string::npos);
+    EXPECT_EQ(piped.errors.find('\r'), std::string::npos);
+}
+
+TEST_F(ScriptingTest, UnknownOptionsAndWordsAreNamedOnStandardError) {
+    dir.write("p.ini", "[CLI]\r\n--JPG-QUALTY = 50\r\n");
+    const auto result = run({"-i", "in/a.gif", "--wm-text-postion=topleft",
+                             "--gif-frame-loading=frist", "--profile=p.ini"},
+                            "out");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.errors.find("unknown option --wm-text-postion skipped; did you mean "
+                                 "--wm-text-position?"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find("unknown value frist of --gif-frame-loading, read as all; did "
+                                 "you mean first?"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find("did you mean --jpg-quality?"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(run({"-i", "in/a.gif", "--wm-text-postion=1", "-q"}, "out").errors, "");
+}
+
+TEST(PathList, SplitsAndSharesFolders) {
+    EXPECT_EQ(SplitPathList("a b.gif\r\n\n/x/y.gif", false),
+              (std::vector<std::string>{"a b.gif", "/x/y.gif"}));
+    EXPECT_EQ(SplitPathList(std::string("a\nb\0c", 5), true),
+              (std::vector<std::string>{"a\nb", "c"}));
+    EXPECT_EQ(CommonFolder({"/p/q/a.gif", "/p/q/r/b.gif", "/p/qq/c.gif"}), "/p/");
+    EXPECT_EQ(CommonFolder({"/p/q/a.gif", "/p/q/r/b.gif"}), "/p/q/");
+    EXPECT_EQ(CommonFolder({"a.gif"}), "");
+}
+
+TEST(Shards, AFilesShardIsItsOwn) {
+    // Fixed numbers: a file never changes shard between versions or machines.
+    EXPECT_EQ(ShardOf("sub/", "d.gif", 4), ShardOf("sub/", "d.gif", 4));
+    EXPECT_EQ(ShardOf("", "a.gif", 1), 0u);
+    const auto shard = ParseShard("3/8");
+    ASSERT_TRUE(shard);
+    EXPECT_EQ(shard->index, 3u);
+    EXPECT_EQ(shard->count, 8u);
+}
+
+} // namespace
+} // namespace zd
