@@ -58,13 +58,21 @@ inline ProgramResult runProgram(const std::vector<std::string>& arguments,
                                 const std::string& workDir = {},
                                 const std::string& environment = {}) {
     std::string command;
+    // Appended piece by piece: "literal" + std::string trips a false
+    // -Wrestrict of g++ 12 at -O3.
     if (!workDir.empty()) {
-        command += "cd " + shellQuote(workDir) + " && ";
+        command += "cd ";
+        command += shellQuote(workDir);
+        command += " && ";
     }
-    command += "XDG_RUNTIME_DIR=" + shellQuote(privateRuntimeDir()) + " " + environment +
-               shellQuote(ZD_BINARY);
+    command += "XDG_RUNTIME_DIR=";
+    command += shellQuote(privateRuntimeDir());
+    command += ' ';
+    command += environment;
+    command += shellQuote(ZD_BINARY);
     for (const std::string& argument : arguments) {
-        command += " " + shellQuote(argument);
+        command += ' ';
+        command += shellQuote(argument);
     }
     command += " </dev/null";
     ProgramResult result;
