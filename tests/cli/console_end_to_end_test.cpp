@@ -153,9 +153,10 @@ TEST_F(ConsoleTest, SingleFileAndRelativePaths) {
 }
 
 TEST_F(ConsoleTest, ReaderLeavingEarlyDoesNotStopTheRun) {
-    std::string command = "cd " + test::shellQuote(dir.path()) + " && XDG_RUNTIME_DIR=" +
-                          test::shellQuote(test::privateRuntimeDir()) + " " +
-                          test::shellQuote(ZD_BINARY) + " -i in -o out | head -c 1 >/dev/null";
+    std::string command = "cd " + test::shellQuote(dir.path()) +
+                          " && XDG_RUNTIME_DIR=" + test::shellQuote(test::privateRuntimeDir()) +
+                          " " + test::shellQuote(ZD_BINARY) +
+                          " -i in -o out | head -c 1 >/dev/null";
     ASSERT_EQ(system(command.c_str()), 0);
     EXPECT_EQ(outputs().size(), 7u); // three files, five frames, two folders
 }
