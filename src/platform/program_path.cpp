@@ -1,6 +1,8 @@
 #include "platform/program_path.h"
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace zd {
@@ -29,6 +31,24 @@ std::string programBaseName() {
         name.resize(dot);
     }
     return name;
+}
+
+std::string ProgramDataFolder() {
+    return ProgramDataFolder(programFolder());
+}
+
+std::string ProgramDataFolder(const std::string& binaryFolder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path folder = fs::absolute(binaryFolder, error).lexically_normal();
+    if (!folder.has_filename()) {
+        folder = folder.parent_path(); // "/usr/bin/" names the folder "/usr/bin"
+    }
+    if (fs::is_regular_file(folder / "manual.html", error) ||
+        fs::is_directory(folder / "gfx", error)) {
+        return folder.string() + '/';
+    }
+    return (folder.parent_path() / "share" / "ziridudadu").string() + '/';
 }
 
 } // namespace zd
