@@ -17,8 +17,8 @@ if [ ! -x /usr/bin/mogrify ] || [ ! -x /usr/bin/time ] || ! /usr/bin/python3 -c 
         imagemagick python3-pil time
 fi
 build=${BUILD:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target ziridudadu
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZD_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target ziridudadu bench_count_lines
 
 corpus=$build/bench/corpus
 stamp=$(sha256sum bench/make_corpus.py | cut -c1-64)

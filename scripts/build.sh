@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs the dependencies and builds everything into build/.
+# Installs the dependencies and builds everything into build/, warnings as
+# errors.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZD_WERROR=ON
 cmake --build build -j"$(nproc)"

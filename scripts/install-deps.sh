@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs every Debian package the build, the tests, CI and the benchmarks
+# need, and the German locale the locale-independence tests switch to.
 # Safe to run again: apt-get skips what is already there.
 set -eu
 export DEBIAN_FRONTEND=noninteractive
@@ -7,11 +8,23 @@ SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
-    g++ cmake ninja-build pkg-config clang-format \
+    g++ clang cmake ninja-build pkg-config clang-format \
     libfreeimage-dev \
     qt6-base-dev qt6-base-dev-tools libgl-dev \
     libcairo2-dev libpango1.0-dev libfontconfig-dev \
     libarchive-dev nlohmann-json3-dev \
     libgtest-dev googletest \
     fonts-liberation fonts-dejavu-core \
+    pandoc librsvg2-bin man-db \
+    desktop-file-utils appstream \
+    locales \
     xvfb xauth
+
+# Tests check that decimal values read the same under a locale whose
+# decimal point is a comma.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    if ! grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+    $SUDO locale-gen
+fi

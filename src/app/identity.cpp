@@ -5,10 +5,10 @@ namespace zd {
 std::string VersionText(int versionNumber) {
     std::string text = std::to_string(versionNumber);
     if (text.size() >= 1) {
-        text.insert(1, ".");
+        text.insert(text.begin() + 1, '.');
     }
     if (text.size() >= 3) {
-        text.insert(3, ".");
+        text.insert(text.begin() + 3, '.');
     }
     if (!text.empty() && text.back() == '0') {
         text.resize(3);

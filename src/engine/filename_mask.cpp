@@ -217,8 +217,13 @@ std::string FramePath(const std::string& outputPath, const std::string& conversi
     const size_t slash = outputPath.rfind('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t at = outputPath.size() >= nameStart + tail ? outputPath.size() - tail : nameStart;
-    std::string path = outputPath;
-    path.insert(at, "[" + std::to_string(static_cast<long long>(frameIndex) + 1) + "]");
+    // Appended piece by piece: g++ 12 at -O3 reports a false overlap
+    // (-Wrestrict) for std::string::insert of a string.
+    std::string path(outputPath, 0, at);
+    path += '[';
+    path += std::to_string(static_cast<long long>(frameIndex) + 1);
+    path += ']';
+    path.append(outputPath, at);
     return path;
 }
 

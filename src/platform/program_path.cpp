@@ -3,6 +3,8 @@
 #include "platform/path_words.h"
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace zd {
@@ -25,6 +27,24 @@ std::string ProgramFolder() {
 
 std::string ProgramBaseName() {
     return BaseNameOf(ProgramPath());
+}
+
+std::string ProgramDataFolder() {
+    return ProgramDataFolder(ProgramFolder());
+}
+
+std::string ProgramDataFolder(const std::string& binaryFolder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path folder = fs::absolute(binaryFolder, error).lexically_normal();
+    if (!folder.has_filename()) {
+        folder = folder.parent_path(); // "/usr/bin/" names the folder "/usr/bin"
+    }
+    if (fs::is_regular_file(folder / "manual.html", error) ||
+        fs::is_directory(folder / "gfx", error)) {
+        return folder.string() + '/';
+    }
+    return (folder.parent_path() / "share" / "ziridudadu").string() + '/';
 }
 
 } // namespace zd

@@ -6,6 +6,7 @@
 #include "settings/defaults.h"
 #include "settings/image_format.h"
 #include "settings/setting_codes.h"
+#include "support/fixture_gifs.h"
 #include "support/make_gif.h"
 #include "support/temp_dir.h"
 
@@ -190,27 +191,43 @@ TEST_F(ConversionRunTest, StopRequestEndsBeforeTheNextFile) {
     EXPECT_TRUE(outputs().empty());
 }
 
-// Every real GIF of the fixture set either converts or fails cleanly: no
-// crash, no temporary file, no output for a file that failed.
-TEST_F(ConversionRunTest, EveryFixtureConvertsOrFailsCleanly) {
-    settings.advanced.filenameMask = "%filename%_%n%.%ext%";
+// Every real GIF of the fixture set converts to one JPEG per frame of the
+// frame's size, or, refused, to nothing: no crash, no temporary file.
+TEST_F(ConversionRunTest, EveryFixtureConvertsToItsFramesOrToNothing) {
     std::vector<std::string> paths;
-    for (const auto& entry : fs::directory_iterator(ZD_FIXTURES)) {
-        if (entry.path().extension() == ".gif" &&
-            entry.path().filename() != "wuffs_gifplayer-muybridge.gif") { // slow: many frames
-            paths.push_back(entry.path().string());
+    std::set<std::string> expected;
+    int convertible = 0;
+    for (const test::FixtureGif& gif : test::FixtureGifs()) {
+        if (gif.frames > 60) {
+            continue; // slow; its frames are checked by the composer tests
         }
+        paths.push_back(test::FixturePath(gif));
+        const std::string base = fs::path(gif.name).stem().string();
+        for (int k = 1; k <= gif.frames; ++k) {
+            expected.insert(gif.frames == 1 ? base + ".jpg"
+                                            : base + "[" + std::to_string(k) + "].jpg");
+        }
+        convertible += gif.frames > 0;
     }
-    std::sort(paths.begin(), paths.end());
     settings.input.gifFrameLoading = 0;
-    int converted = convert(paths);
-    EXPECT_GT(converted, 30);
-    std::set<std::string> names = outputs();
-    for (const std::string& name : names) {
-        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
-        EXPECT_EQ(name[0] == '.', false) << name;
-    }
+    const int converted = convert(paths);
+    EXPECT_EQ(converted, convertible);
     EXPECT_EQ(counters.fileCounter, converted + 1);
+    EXPECT_EQ(outputs(), expected);
+    for (const test::FixtureGif& gif : test::FixtureGifs()) {
+        if (gif.frames == 0 || gif.frames > 60) {
+            continue;
+        }
+        const std::string base = fs::path(gif.name).stem().string();
+        const std::string last =
+            gif.frames == 1 ? base + ".jpg" : base + "[" + std::to_string(gif.frames) + "].jpg";
+        FIBITMAP* header =
+            FreeImage_Load(FIF_JPEG, (dir / ("out/" + last)).c_str(), FIF_LOAD_NOPIXELS);
+        ASSERT_NE(header, nullptr) << last;
+        EXPECT_EQ(FreeImage_GetWidth(header), static_cast<unsigned>(gif.width)) << last;
+        EXPECT_EQ(FreeImage_GetHeight(header), static_cast<unsigned>(gif.height)) << last;
+        FreeImage_Unload(header);
+    }
 }
 
 } // namespace

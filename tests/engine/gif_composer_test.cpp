@@ -1,6 +1,7 @@
 #include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
 #include "engine/gif_loading.h"
+#include "support/fixture_gifs.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
@@ -51,38 +52,45 @@ std::vector<int> CheckedFrames(int count) {
     return frames;
 }
 
-TEST(GifComposerTest, MatchesTheLibraryPlaybackOnEveryFixture) {
+TEST(GifComposerTest, EveryFixtureGivesItsFramesAndMatchesTheLibraryPlayback) {
+    // The folder holds the files of the table, no more and no fewer.
+    std::set<std::string> inFolder, inTable;
+    for (const auto& entry : fs::directory_iterator(ZD_FIXTURES)) {
+        if (entry.path().extension() == ".gif") {
+            inFolder.insert(entry.path().filename().string());
+        }
+    }
+    for (const test::FixtureGif& gif : test::FixtureGifs()) {
+        inTable.insert(gif.name);
+    }
+    EXPECT_EQ(inFolder, inTable);
+
     // Frames reaching beyond the screen make the library write outside its
     // canvas, so these are checked by the clipping tests instead.
     const std::set<std::string> beyondScreen = {"nsgif_lzwoob.gif", "pillow_test_extents.gif"};
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(ZD_FIXTURES)) {
-        if (entry.path().extension() == ".gif") {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    int compared = 0;
-    for (const fs::path& file : files) {
-        const std::string path = file.string();
-        const std::string name = file.filename().string();
-        SCOPED_TRACE(name);
-        const GifLayout layout = ReadGifLayout(path);
-        if (layout.readable && !layout.framesInsideScreen()) {
-            EXPECT_TRUE(beyondScreen.count(name));
-            continue;
-        }
-        PlaybackGifSource reference(path);
+    for (const test::FixtureGif& gif : test::FixtureGifs()) {
+        const std::string path = test::FixturePath(gif);
+        SCOPED_TRACE(gif.name);
         GifComposer composer(path);
-        ASSERT_EQ(composer.pageCount(), reference.pageCount());
+        ASSERT_EQ(composer.pageCount(), gif.frames);
+        const GifLayout layout = ReadGifLayout(path);
+        const bool compared = !(layout.readable && !layout.framesInsideScreen());
+        EXPECT_EQ(compared, !beyondScreen.count(gif.name));
         const int count = composer.pageCount();
-        const std::vector<int> checked = CheckedFrames(count);
+        const std::vector<int> checked = compared ? CheckedFrames(count) : std::vector<int>{};
         std::vector<Bitmap> expected;
-        for (int index : checked) {
-            expected.push_back(reference.frame(index));
+        if (compared) {
+            PlaybackGifSource reference(path);
+            ASSERT_EQ(reference.pageCount(), count);
+            for (int index : checked) {
+                expected.push_back(reference.frame(index));
+            }
         }
         for (int index = 0, next = 0; index < count; ++index) {
             Bitmap ours = composer.frame(index);
+            ASSERT_TRUE(ours) << "frame " << index;
+            EXPECT_EQ(FreeImage_GetWidth(ours.get()), static_cast<unsigned>(gif.width));
+            EXPECT_EQ(FreeImage_GetHeight(ours.get()), static_cast<unsigned>(gif.height));
             if (next < static_cast<int>(checked.size()) && checked[next] == index) {
                 EXPECT_EQ(Difference(ours, expected[next++]), "") << "frame " << index;
             }
@@ -93,13 +101,11 @@ TEST(GifComposerTest, MatchesTheLibraryPlaybackOnEveryFixture) {
             EXPECT_EQ(Difference(single.frame(checked[i]), expected[i]), "")
                 << "frame " << checked[i] << " alone";
         }
-        if (count > 1) {
+        if (compared && count > 1) {
             // Going back starts over.
             EXPECT_EQ(Difference(composer.frame(0), expected[0]), "") << "frame 0 again";
         }
-        ++compared;
     }
-    EXPECT_GE(compared, 45);
 }
 
 // A GIF written byte by byte. The global palette is black (also the
@@ -270,7 +276,7 @@ TEST(GifComposerTest, ReportsTheFrameThatCannotBeDecodedOrComposed) {
 
 TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
     // 27x4 pixels in a 4x13060 screen.
-    GifComposer narrow(std::string(ZD_FIXTURES) + "/nsgif_lzwoob.gif");
+    GifComposer narrow(ZD_FIXTURES "/nsgif_lzwoob.gif");
     ASSERT_EQ(narrow.pageCount(), 1);
     Bitmap frame = narrow.frame(0);
     ASSERT_TRUE(frame);
@@ -280,7 +286,7 @@ TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
     // Two red images: one fills the 100x100 screen, the other, 100x100 at
     // (50,50), reaches beyond it. Neither has a control extension. Shown, the
     // second frame is all red, as ImageMagick's -coalesce and browsers show it.
-    GifComposer extents(std::string(ZD_FIXTURES) + "/pillow_test_extents.gif");
+    GifComposer extents(ZD_FIXTURES "/pillow_test_extents.gif");
     ASSERT_EQ(extents.pageCount(), 2);
     Bitmap first = extents.frame(0);
     EXPECT_EQ(Difference(extents.frame(1), first), "");

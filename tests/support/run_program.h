@@ -61,13 +61,21 @@ inline ProgramResult RunProgram(const std::vector<std::string>& arguments,
                                 const std::string& environment = {},
                                 const std::string& standardInput = "/dev/null") {
     std::string command;
+    // Appended piece by piece: "literal" + std::string trips a false
+    // -Wrestrict of g++ 12 at -O3.
     if (!workDir.empty()) {
-        command += "cd " + ShellQuote(workDir) + " && ";
+        command += "cd ";
+        command += ShellQuote(workDir);
+        command += " && ";
     }
-    command += "XDG_RUNTIME_DIR=" + ShellQuote(PrivateRuntimeDir()) + " " + environment +
-               ShellQuote(ZD_BINARY);
+    command += "XDG_RUNTIME_DIR=";
+    command += ShellQuote(PrivateRuntimeDir());
+    command += ' ';
+    command += environment;
+    command += ShellQuote(ZD_BINARY);
     for (const std::string& argument : arguments) {
-        command += " " + ShellQuote(argument);
+        command += ' ';
+        command += ShellQuote(argument);
     }
     std::string errorFile = (std::filesystem::temp_directory_path() / "zd-stderr-XXXXXX").string();
     const int errorFd = mkstemp(errorFile.data());
