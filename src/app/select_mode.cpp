@@ -108,8 +108,9 @@ std::optional<int> SelectMode(const std::vector<std::string>& arguments) {
             console.channel().printLine(line);
         }
     }
-    const int status = RunConsoleConversion(run, settings.conversion, parsed.quiet,
-                                            console.channel(), parsed.threads);
+    const int status =
+        RunConsoleConversion(run, settings.conversion, parsed.quiet, console.channel(),
+                             parsed.threads, parsed.maxMegapixels);
     if (parsed.pause) {
         console.channel().printLine("Press any key to exit.");
         console.channel().waitForKey();

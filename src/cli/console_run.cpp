@@ -1,6 +1,7 @@
 #include "cli/console_run.h"
 
 #include "cli/exit_status.h"
+#include "cli/option_table.h"
 #include "cli/settings_echo.h"
 #include "engine/conversion_job.h"
 #include "engine/conversion_run.h"
@@ -44,6 +45,16 @@ std::string ConsoleMessage(const JobProblem& problem, const std::string& convers
         return "Invalid contrast value";
     case JobCheck::Gamma:
         return "Invalid gamma value";
+    case JobCheck::OutOfRange:
+        // Named as the option that sets it: "Invalid wm-font-size value".
+        for (const CliOption& option : OptionTable()) {
+            if (problem.setting && option.target == problem.setting) {
+                return "Invalid " + ToLowerAscii(option.name.substr(2)) + " value";
+            }
+        }
+        return "Invalid settings";
+    case JobCheck::MaxMegapixels:
+        return "Invalid max-megapixels value";
     case JobCheck::WatermarkFont:
         return "Invalid watermark font";
     case JobCheck::WatermarkImage:
@@ -100,9 +111,9 @@ int BoundedWorkerCount(int requested, bool quiet) {
 class ConsoleRun {
 public:
     ConsoleRun(RunState& run, const ConversionSettings& settings, bool quiet,
-               ConsoleChannel& console, int workers)
+               ConsoleChannel& console, int workers, int32_t maxMegapixels)
         : run_(run), settings_(settings), quiet_(quiet), debug_(run.modeText == "DEBUG"),
-          console_(console), workers_(workers) {}
+          console_(console), workers_(workers), maxMegapixels_(maxMegapixels) {}
 
     int execute();
 
@@ -135,6 +146,7 @@ private:
     bool debug_;
     ConsoleChannel& console_;
     int workers_;
+    int32_t maxMegapixels_;
     InputList inputs_;
     NameCounters counters_ = FreshNameCounters();
 };
@@ -181,7 +193,8 @@ std::unique_ptr<const ConversionJob> ConsoleRun::prepareJob() {
     if (run_.conversionType.empty()) {
         run_.conversionType = std::string(ProductOutputFormats().front());
     }
-    PreparedJob prepared = PrepareJob(settings_, {run_.outputFolder, run_.conversionType});
+    PreparedJob prepared =
+        PrepareJob(settings_, {run_.outputFolder, run_.conversionType, maxMegapixels_});
     const std::optional<JobProblem>& problem = prepared.problem;
     if (!problem || problem->check != JobCheck::OutputFolder) {
         if (debug_) {
@@ -269,8 +282,10 @@ int ConsoleRun::execute() {
 } // namespace
 
 int RunConsoleConversion(RunState& run, const ConversionSettings& settings, bool quiet,
-                         ConsoleChannel& console, int workers) {
-    return ConsoleRun(run, settings, quiet, console, BoundedWorkerCount(workers, quiet)).execute();
+                         ConsoleChannel& console, int workers, int32_t maxMegapixels) {
+    return ConsoleRun(run, settings, quiet, console, BoundedWorkerCount(workers, quiet),
+                      maxMegapixels)
+        .execute();
 }
 
 } // namespace zd

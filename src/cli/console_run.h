@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/pixel_budget.h"
 #include "settings/conversion_settings.h"
 
 namespace zd {
@@ -11,8 +12,10 @@ class ConsoleChannel;
 // `settings`, echoes them in debug mode, gathers the input list, converts it
 // and prints the outcome with `workers` files side by side (below 1: one per
 // core). The reason each file failed goes to standard error unless `quiet`.
+// No image may exceed `maxMegapixels` million pixels at any step.
 // Returns the exit status.
 int RunConsoleConversion(RunState& run, const ConversionSettings& settings, bool quiet,
-                         ConsoleChannel& console, int workers = 0);
+                         ConsoleChannel& console, int workers = 0,
+                         int32_t maxMegapixels = kDefaultMegapixels);
 
 } // namespace zd

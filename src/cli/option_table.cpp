@@ -139,6 +139,7 @@ std::vector<CliOption> BuildTable() {
         sw("--quiet").job(J::Quiet).shortForm("-q").commandLineOnly(),
         sw("--pause").job(J::Pause).shortForm("-p").commandLineOnly(),
         Row("--threads", K::Integer).job(J::Threads),
+        Row("--max-megapixels", K::Integer).job(J::MaxMegapixels),
 
         word("--dds-load-as", W::DdsLoad, "Input", "DDS Load As"),
         word("--gif-frame-loading", W::FrameSelection, "Input", "GIF Frame Loading"),

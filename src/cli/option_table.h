@@ -77,7 +77,8 @@ enum class JobOption : uint8_t {
     Debug,
     Quiet,
     Pause,
-    Threads, // number of conversion workers; 0 leaves the choice to the run
+    Threads,       // number of conversion workers; 0 leaves the choice to the run
+    MaxMegapixels, // the pixel budget of every image, in millions
 };
 
 // A value an option stores in addition to its own, such as

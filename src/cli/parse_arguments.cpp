@@ -146,6 +146,8 @@ void ApplyOptionValue(const CliOption& option, std::string_view value, Conversio
                       ParsedArguments& result) {
     if (option.job == JobOption::Threads) {
         result.threads = ReadIntegerValue(value);
+    } else if (option.job == JobOption::MaxMegapixels) {
+        result.maxMegapixels = ReadIntegerValue(value);
     } else if (option.target) {
         const FieldPointer field = *FieldIn(*option.target, settings);
         switch (option.kind) {

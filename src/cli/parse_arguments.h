@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/option_table.h"
+#include "engine/pixel_budget.h"
 #include "engine/run_state.h"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ struct ParsedArguments {
     // console run converts side by side. 0 when not given (the run decides);
     // stored unchecked like every other value.
     int32_t threads = 0;
+    // --max-megapixels=N: the pixel budget in millions; the job checks it.
+    int32_t maxMegapixels = kDefaultMegapixels;
 };
 
 // Applies every argument (the program's own path not included) from left to
