@@ -32,7 +32,8 @@ std::vector<SettingRange> BuildRanges() {
         r(F, "Solid Opacity", 0, 255),
         r(M, "Font Size", 1, 1000),
         r(M, "Font Leading", -1000, 1000),
-        r(M, "Text Padding", 0, kLongestSide),
+        // Twice the padding is added to the layer, which cairo caps at 32767.
+        r(M, "Text Padding", 0, 1000),
         r(M, "Text Opacity", 0, 255),
         r(M, "Back Opacity", 0, 255),
         r(M, "Text X Offset", -kLongestSide, kLongestSide),
