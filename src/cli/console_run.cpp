@@ -1,6 +1,7 @@
 #include "cli/console_run.h"
 
 #include "cli/exit_status.h"
+#include "cli/option_table.h"
 #include "cli/progress_bar.h"
 #include "cli/report_writer.h"
 #include "cli/settings_echo.h"
@@ -53,6 +54,16 @@ std::string ConsoleMessage(const JobProblem& problem, const std::string& convers
         return "Invalid contrast value";
     case JobCheck::Gamma:
         return "Invalid gamma value";
+    case JobCheck::OutOfRange:
+        // Named as the option that sets it: "Invalid wm-font-size value".
+        for (const CliOption& option : OptionTable()) {
+            if (problem.setting && option.target == problem.setting) {
+                return "Invalid " + ToLowerAscii(option.name.substr(2)) + " value";
+            }
+        }
+        return "Invalid settings";
+    case JobCheck::MaxMegapixels:
+        return "Invalid max-megapixels value";
     case JobCheck::WatermarkFont:
         return "Invalid watermark font";
     case JobCheck::WatermarkImage:
@@ -121,7 +132,8 @@ public:
                ConsoleChannel& console)
         : run_(run), settings_(settings), script_(parsed.script), quiet_(parsed.quiet),
           debug_(run.modeText == "DEBUG"), console_(console),
-          workers_(BoundedWorkerCount(parsed.threads, parsed.quiet)) {}
+          workers_(BoundedWorkerCount(parsed.threads, parsed.quiet)),
+          maxMegapixels_(parsed.maxMegapixels) {}
 
     int execute();
 
@@ -162,6 +174,7 @@ private:
     bool debug_;
     ConsoleChannel& console_;
     int workers_;
+    int32_t maxMegapixels_;
     InputList inputs_;
     NameCounters counters_ = FreshNameCounters();
 };
@@ -215,8 +228,8 @@ std::unique_ptr<const ConversionJob> ConsoleRun::prepareJob() {
     if (run_.conversionType.empty()) {
         run_.conversionType = std::string(ProductOutputFormats().front());
     }
-    PreparedJob prepared =
-        PrepareJob(settings_, {run_.outputFolder, run_.conversionType, script_.skipExisting});
+    PreparedJob prepared = PrepareJob(
+        settings_, {run_.outputFolder, run_.conversionType, script_.skipExisting, maxMegapixels_});
     const std::optional<JobProblem>& problem = prepared.problem;
     if (!problem || problem->check != JobCheck::OutputFolder) {
         if (debug_) {

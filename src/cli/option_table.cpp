@@ -144,6 +144,7 @@ std::vector<CliOption> BuildTable() {
         sw("--null").job(J::Null),
         Row("--shard", K::Text).job(J::Shard),
         sw("--skip-existing").job(J::SkipExisting),
+        Row("--max-megapixels", K::Integer).job(J::MaxMegapixels),
 
         word("--dds-load-as", W::DdsLoad, "Input", "DDS Load As"),
         word("--gif-frame-loading", W::FrameSelection, "Input", "GIF Frame Loading"),

@@ -82,7 +82,8 @@ enum class JobOption : uint8_t {
     Debug,
     Quiet,
     Pause,
-    Threads, // number of conversion workers; 0 leaves the choice to the run
+    Threads,       // number of conversion workers; 0 leaves the choice to the run
+    MaxMegapixels, // the pixel budget of every image, in millions
     // For scripts and batches; they add nothing to standard output.
     Report,       // a JSON line per file into a file
     FilesFrom,    // input paths from a file or standard input (an input option)

@@ -167,6 +167,9 @@ void ApplyOptionValue(const CliOption& option, std::string_view value, Conversio
     case JobOption::Threads:
         result.threads = ReadIntegerValue(value);
         return;
+    case JobOption::MaxMegapixels:
+        result.maxMegapixels = ReadIntegerValue(value);
+        return;
     case JobOption::Report:
         result.script.reportPath = value;
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/option_table.h"
+#include "engine/pixel_budget.h"
 #include "engine/run_state.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ struct ParsedArguments {
     // Unknown options and value words, skipped as ever; each a line for
     // standard error naming it and, where one is near, what was meant.
     std::vector<std::string> warnings;
+    // --max-megapixels=N: the pixel budget in millions; the job checks it.
+    int32_t maxMegapixels = kDefaultMegapixels;
 };
 
 // Applies every argument (the program's own path not included) from left to

@@ -53,7 +53,7 @@ public:
     bool output(const std::string& type);
     bool transform();
     bool adjustment();
-    void frame();
+    bool frame();
     bool watermark();
     void naming();
 
@@ -66,7 +66,17 @@ private:
         line(label, CodeToWord(list, code));
     }
     bool failed(JobCheck check) const { return problem_ && problem_->check == check; }
-    void placement(int boundary, int position, int xOffset, int yOffset, int rotation, int size);
+    // The range check failed on Group/Key.
+    bool failedAt(const char* group, const char* key) const {
+        return failed(JobCheck::OutOfRange) && problem_->setting == FindSetting(group, key);
+    }
+    bool numberChecked(const std::string& label, int32_t value, const char* group,
+                       const char* key) {
+        number(label, value);
+        return !failedAt(group, key);
+    }
+    bool placement(const char* prefix, int boundary, int position, int xOffset, int yOffset,
+                   int rotation, int size);
 
     ConsoleChannel& console_;
     const ConversionSettings& s_;
@@ -119,6 +129,9 @@ bool Echo::transform() {
     if (tr.doImageRotation) {
         word("Image Rotation Type: ", WordList::RotationType, tr.imageRotationType);
         number("Image Rotation: ", tr.imageRotation);
+        if (failedAt("Transform", "Image Rotation")) {
+            return false;
+        }
         line("Image Rotation Back Color: ", tr.imageRotationBackColor);
     }
     if (tr.doImageResize) {
@@ -162,58 +175,82 @@ bool Echo::adjustment() {
     if (ad.doImageThreshold) {
         number("Image Threshold: ", ad.imageThreshold);
     }
-    return true;
+    return !failedAt("Adjustment", "Image Threshold");
 }
 
-void Echo::frame() {
+bool Echo::frame() {
     const FrameSettings& fr = s_.frame;
+    const char* F = "Frame";
     word("Frame: ", WordList::FrameKind, fr.doFrame);
     if (fr.doFrame == kSolidFrame) {
-        number("Frame left: ", fr.solidLeft);
-        number("Frame right: ", fr.solidRight);
-        number("Frame top: ", fr.solidTop);
-        number("Frame bottom: ", fr.solidBottom);
+        if (!numberChecked("Frame left: ", fr.solidLeft, F, "Solid Left") ||
+            !numberChecked("Frame right: ", fr.solidRight, F, "Solid Right") ||
+            !numberChecked("Frame top: ", fr.solidTop, F, "Solid Top") ||
+            !numberChecked("Frame bottom: ", fr.solidBottom, F, "Solid Bottom")) {
+            return false;
+        }
         line("Frame left color: ", fr.solidLeftColor);
         line("Frame right color: ", fr.solidRightColor);
         line("Frame top color: ", fr.solidTopColor);
         line("Frame bottom color: ", fr.solidBottomColor);
-        number("Frame opacity: ", fr.solidOpacity);
+        return numberChecked("Frame opacity: ", fr.solidOpacity, F, "Solid Opacity");
     }
+    return true;
 }
 
-void Echo::placement(int boundary, int position, int xOffset, int yOffset, int rotation, int size) {
+// `prefix` is "Text" or "Image", as the keys of the placement settings begin.
+bool Echo::placement(const char* prefix, int boundary, int position, int xOffset, int yOffset,
+                     int rotation, int size) {
+    const std::string key = prefix;
     word("Watermark boundary: ", WordList::Boundary, boundary);
     word("Watermark position: ", WordList::Position, position);
     line("Watermark offset (x/y): ", std::to_string(xOffset) + "/" + std::to_string(yOffset));
-    number("Watermark rotation: ", rotation);
+    if (failedAt("Watermark", (key + " X Offset").c_str()) ||
+        failedAt("Watermark", (key + " Y Offset").c_str())) {
+        return false;
+    }
+    if (!numberChecked("Watermark rotation: ", rotation, "Watermark",
+                       (key + " Rotation").c_str())) {
+        return false;
+    }
     word("Watermark size/mode: ", WordList::SizeMode, size);
+    return true;
 }
 
 bool Echo::watermark() {
     const WatermarkSettings& wm = s_.watermark;
+    const char* M = "Watermark";
     word("Watermark: ", WordList::WatermarkKind, wm.doWatermark);
     if (wm.doWatermark == kTextWatermark) {
         line("Watermark text: ", wm.text);
         line("Watermark font: ", wm.font);
-        number("Watermark font size: ", wm.fontSize);
-        number("Watermark font leading: ", wm.fontLeading);
+        if (!numberChecked("Watermark font size: ", wm.fontSize, M, "Font Size") ||
+            !numberChecked("Watermark font leading: ", wm.fontLeading, M, "Font Leading")) {
+            return false;
+        }
         line("Watermark font color: ", wm.fontColor);
         word("Watermark font style: ", WordList::FontStyle, wm.fontStyle);
         word("Watermark font effect: ", WordList::FontEffect, wm.fontEffect);
         line("Watermark text antialiasing: ", Flag(wm.textAntialiasing));
         word("Watermark text alignment: ", WordList::Alignment, wm.textAlignment);
-        number("Watermark text padding: ", wm.textPadding);
-        number("Watermark text opacity: ", wm.textOpacity);
+        if (!numberChecked("Watermark text padding: ", wm.textPadding, M, "Text Padding") ||
+            !numberChecked("Watermark text opacity: ", wm.textOpacity, M, "Text Opacity")) {
+            return false;
+        }
         line("Watermark background color: ", wm.backColor);
-        number("Watermark background opacity: ", wm.backOpacity);
-        placement(wm.textBoundary, wm.textPosition, wm.textXOffset, wm.textYOffset, wm.textRotation,
-                  wm.textSize);
+        if (!numberChecked("Watermark background opacity: ", wm.backOpacity, M, "Back Opacity") ||
+            !placement("Text", wm.textBoundary, wm.textPosition, wm.textXOffset, wm.textYOffset,
+                       wm.textRotation, wm.textSize)) {
+            return false;
+        }
     } else if (wm.doWatermark == kImageWatermark) {
         line("Watermark image: ", wm.image);
         line("Watermark greyscale: ", Flag(wm.imageGreyscale));
-        number("Watermark opacity: ", wm.imageOpacity);
-        placement(wm.imageBoundary, wm.imagePosition, wm.imageXOffset, wm.imageYOffset,
-                  wm.imageRotation, wm.imageSize);
+        if (!numberChecked("Watermark opacity: ", wm.imageOpacity, M, "Image Opacity") ||
+            !placement("Image", wm.imageBoundary, wm.imagePosition, wm.imageXOffset,
+                       wm.imageYOffset, wm.imageRotation, wm.imageSize)) {
+            return false;
+        }
     }
     return !failed(JobCheck::WatermarkFont) && !failed(JobCheck::WatermarkImage);
 }
@@ -241,8 +278,7 @@ void EchoSettings(ConsoleChannel& console, const ConversionSettings& settings,
     if (!echo.output(conversionType) || !echo.transform() || !echo.adjustment()) {
         return;
     }
-    echo.frame();
-    if (!echo.watermark()) {
+    if (!echo.frame() || !echo.watermark()) {
         return;
     }
     echo.naming();

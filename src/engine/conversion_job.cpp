@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "settings/image_format.h"
 #include "settings/setting_codes.h"
+#include "settings/setting_ranges.h"
 #include "settings/settings_table.h"
 
 namespace zd {
@@ -16,41 +17,97 @@ bool OutOfPercentRange(int32_t value) {
     return value < -100 || value > 100;
 }
 
-// The checks that need nothing loaded, in order; the font comes after them.
-std::optional<JobCheck> FirstSettingProblem(const ConversionSettings& settings,
-                                            const std::string& type) {
-    if (!IsValidBitDepth(type, BitDepthSettingOf(settings, type))) {
-        return JobCheck::BitDepth;
-    }
-    const int32_t quality = settings.output.jpgQuality;
-    if (type == "jpg" && (quality < 1 || quality > 100)) {
-        return JobCheck::JpgQuality;
-    }
-    const TransformSettings& transform = settings.transform;
-    if (transform.doImageResize && transform.imageWidth == 0) {
-        return JobCheck::Width;
-    }
-    if (transform.doImageResize && transform.imageHeight == 0) {
-        return JobCheck::Height;
-    }
-    const AdjustmentSettings& adjustment = settings.adjustment;
-    if (adjustment.doImageColorCorrection) {
-        if (OutOfPercentRange(adjustment.imageBrightness)) {
-            return JobCheck::Brightness;
-        }
-        if (OutOfPercentRange(adjustment.imageContrast)) {
-            return JobCheck::Contrast;
-        }
-        // Compared as 32-bit floats, so 0.01 and 9.99 themselves pass; NaN fails.
-        if (!(adjustment.imageGamma >= 0.01f && adjustment.imageGamma <= 9.99f)) {
-            return JobCheck::Gamma;
+struct SettingProblem {
+    JobCheck check;
+    const SettingDescriptor* setting = nullptr;
+};
+
+// The first setting of `group` (the keys listed, in that order) outside its
+// range.
+std::optional<SettingProblem> FirstOutOfRange(const ConversionSettings& settings, const char* group,
+                                              std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        const SettingRange* range = RangeOf(FindSetting(group, key));
+        if (range && IsOutOfRange(*range, settings)) {
+            return SettingProblem{JobCheck::OutOfRange, range->setting};
         }
     }
     return std::nullopt;
 }
 
-PreparedJob Refused(JobCheck check, std::string subject = {}) {
-    return {nullptr, JobProblem{check, std::move(subject)}};
+// The ranges of the settings in use, in the order the debug echo shows them.
+std::optional<SettingProblem> RangeProblemAfterColours(const ConversionSettings& settings) {
+    if (settings.adjustment.doImageThreshold) {
+        if (auto problem = FirstOutOfRange(settings, "Adjustment", {"Image Threshold"})) {
+            return problem;
+        }
+    }
+    if (settings.frame.doFrame == kSolidFrame) {
+        if (auto problem = FirstOutOfRange(
+                settings, "Frame",
+                {"Solid Left", "Solid Right", "Solid Top", "Solid Bottom", "Solid Opacity"})) {
+            return problem;
+        }
+    }
+    if (settings.watermark.doWatermark == kTextWatermark) {
+        return FirstOutOfRange(settings, "Watermark",
+                               {"Font Size", "Font Leading", "Text Padding", "Text Opacity",
+                                "Back Opacity", "Text X Offset", "Text Y Offset", "Text Rotation"});
+    }
+    if (settings.watermark.doWatermark == kImageWatermark) {
+        return FirstOutOfRange(
+            settings, "Watermark",
+            {"Image Opacity", "Image X Offset", "Image Y Offset", "Image Rotation"});
+    }
+    return std::nullopt;
+}
+
+bool OutOfSideRange(int32_t value) {
+    const SettingRange* range = RangeOf(FindSetting("Transform", "Image Width"));
+    return value == 0 || value < range->least || value > range->most;
+}
+
+// The checks that need nothing loaded, in order; the font comes after them.
+std::optional<SettingProblem> FirstSettingProblem(const ConversionSettings& settings,
+                                                  const std::string& type) {
+    if (!IsValidBitDepth(type, BitDepthSettingOf(settings, type))) {
+        return SettingProblem{JobCheck::BitDepth};
+    }
+    const int32_t quality = settings.output.jpgQuality;
+    if (type == "jpg" && (quality < 1 || quality > 100)) {
+        return SettingProblem{JobCheck::JpgQuality};
+    }
+    const TransformSettings& transform = settings.transform;
+    if (transform.doImageRotation) {
+        if (auto problem = FirstOutOfRange(settings, "Transform", {"Image Rotation"})) {
+            return problem;
+        }
+    }
+    if (transform.doImageResize && OutOfSideRange(transform.imageWidth)) {
+        return SettingProblem{JobCheck::Width};
+    }
+    if (transform.doImageResize && OutOfSideRange(transform.imageHeight)) {
+        return SettingProblem{JobCheck::Height};
+    }
+    const AdjustmentSettings& adjustment = settings.adjustment;
+    if (adjustment.doImageColorCorrection) {
+        if (OutOfPercentRange(adjustment.imageBrightness)) {
+            return SettingProblem{JobCheck::Brightness};
+        }
+        if (OutOfPercentRange(adjustment.imageContrast)) {
+            return SettingProblem{JobCheck::Contrast};
+        }
+        // Compared as 32-bit floats, so 0.01 and 9.99 themselves pass; NaN fails.
+        if (!(adjustment.imageGamma >= 0.01f && adjustment.imageGamma <= 9.99f)) {
+            return SettingProblem{JobCheck::Gamma};
+        }
+    }
+    return RangeProblemAfterColours(settings);
+}
+
+PreparedJob Refused(JobCheck check, std::string subject = {},
+                    const SettingDescriptor* setting = nullptr) {
+    return {nullptr, JobProblem{check, std::move(subject), setting}};
 }
 
 } // namespace
@@ -90,9 +147,13 @@ PreparedJob PrepareJob(const ConversionSettings& settings, const ConversionReque
     if (!IsOfferedOutputFormat(type)) {
         return Refused(JobCheck::ConversionType, type);
     }
-    if (auto check = FirstSettingProblem(settings, type)) {
-        return Refused(*check);
+    if (auto problem = FirstSettingProblem(settings, type)) {
+        return Refused(problem->check, {}, problem->setting);
     }
+    if (request.maxMegapixels < 1 || request.maxMegapixels > kMostMegapixels) {
+        return Refused(JobCheck::MaxMegapixels);
+    }
+    job->pixelBudget = PixelBudgetOf(request.maxMegapixels);
     const WatermarkSettings& watermark = settings.watermark;
     if (watermark.doWatermark == kTextWatermark) {
         job->watermarkFont = Font::load(WatermarkFontRequest(watermark));

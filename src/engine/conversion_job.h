@@ -6,8 +6,10 @@
 // while a run goes on; the job keeps its own copy.
 
 #include "engine/bitmap.h"
+#include "engine/pixel_budget.h"
 #include "platform/fonts.h"
 #include "settings/conversion_settings.h"
+#include "settings/settings_table.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,8 @@ struct ConversionRequest {
     std::string conversionType; // output extension, "jpg"
     // Leave alone a file whose outputs are all present and not older than it.
     bool skipExisting = false;
+    // Millions of pixels one image may have at any step; 1..kMostMegapixels.
+    int32_t maxMegapixels = kDefaultMegapixels;
 };
 
 // The checks a job must pass, in the order they are made. Each front end
@@ -36,6 +40,8 @@ enum class JobCheck {
     Brightness,     // outside -100..100 while correcting colours
     Contrast,       // outside -100..100 while correcting colours
     Gamma,          // outside 0.01..9.99 while correcting colours
+    OutOfRange,     // an integer setting in use outside its range (setting_ranges.h)
+    MaxMegapixels,  // the pixel budget outside 1..kMostMegapixels
     WatermarkFont,  // a text watermark whose font does not load
     WatermarkImage, // a picture watermark whose file is missing or empty
 };
@@ -45,6 +51,8 @@ struct JobProblem {
     // What the message names: the output folder, the conversion type, the
     // font family or the picture's path; empty for the others.
     std::string subject;
+    // For OutOfRange: the setting; null for the others.
+    const SettingDescriptor* setting = nullptr;
 };
 
 struct ConversionJob {
@@ -56,6 +64,7 @@ struct ConversionJob {
     bool automaticDepth = false;
     int32_t saveFlags = 0;
     bool skipExisting = false;
+    int64_t pixelBudget = PixelBudgetOf(kDefaultMegapixels); // see pixel_budget.h
     // Loaded for a text watermark; any number of workers draw with it.
     std::optional<Font> watermarkFont;
     // A picture watermark, read and faded once per run; null when the file

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -52,14 +53,43 @@ void CreateSubfolders(const std::string& outputFolder, const std::string& subfol
     }
 }
 
+// Why `path` must not be written, or empty when it may: a name mask (from a
+// profile someone handed over, say) can climb out of the output folder with
+// "..", and a mask keeping the input's own name and extension would replace
+// the GIFs being converted.
+std::string UnsafeOutput(const std::string& path, const std::string& outputFolder,
+                         const InputList& inputs) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target(path);
+    const fs::path name = target.filename();
+    // The folder is resolved through its links; the name itself is replaced
+    // by the rename, never followed.
+    const fs::path folder = fs::weakly_canonical(target.parent_path(), error);
+    const fs::path root = fs::weakly_canonical(fs::path(outputFolder), error);
+    const auto [rootEnd, folderAt] =
+        std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
+    if (error || name.empty() || name == "." || name == ".." ||
+        (rootEnd != root.end() && !rootEnd->empty())) {
+        return "it lies outside the output folder " + outputFolder;
+    }
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 &&
+        inputs.containsFile(
+            {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)})) {
+        return "it is an input file of this run";
+    }
+    return {};
+}
+
 // Everything that happens to one file on the committing thread, in the same
 // order whichever way it was converted: its subfolder, the observer, the
 // names and writes of its frames, then the counters and time stamps.
 class FileCommit {
 public:
-    FileCommit(const ConversionJob& run, const InputEntry& entry, NameCounters& counters,
-               ConversionObserver* observer)
-        : run_(run), counters_(counters), observer_(observer) {
+    FileCommit(const ConversionJob& run, const InputList& inputs, const InputEntry& entry,
+               NameCounters& counters, ConversionObserver* observer)
+        : run_(run), inputs_(inputs), counters_(counters), observer_(observer) {
         file_.inputPath = entry.path;
         file_.subfolder = entry.subfolder;
         file_.fileCounter = counters.fileCounter;
@@ -85,6 +115,9 @@ public:
         const std::string path = frame.numbered
                                      ? FramePath(file_.outputPath, run_.conversionType, frame.index)
                                      : file_.outputPath;
+        if (std::string unsafe = UnsafeOutput(path, run_.outputFolder, inputs_); !unsafe.empty()) {
+            return "cannot write " + path + ": " + unsafe;
+        }
         if (!WriteFileAtomically(path, frame.bytes)) {
             const int error = errno;
             return "cannot write " + path + ": " + std::strerror(error);
@@ -133,6 +166,7 @@ private:
     }
 
     const ConversionJob& run_;
+    const InputList& inputs_;
     NameCounters& counters_;
     ConversionObserver* observer_;
     FileJob file_;
@@ -152,7 +186,7 @@ int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProg
             break;
         }
         progress.setProcessed(++started, &entry.path);
-        FileCommit commit(run, entry, counters, observer);
+        FileCommit commit(run, list, entry, counters, observer);
         if (run.skipExisting && OutputsUpToDate(run, commit.file())) {
             converted += commit.skip() ? 1 : 0;
             continue;
@@ -180,7 +214,8 @@ struct PendingFile {
 class SideBySideRun {
 public:
     SideBySideRun(const ConversionJob& run, const InputList& list, RunProgress& progress)
-        : run_(run), entries_(list.entries()), progress_(progress), pending_(entries_.size()) {}
+        : run_(run), list_(list), entries_(list.entries()), progress_(progress),
+          pending_(entries_.size()) {}
 
     // False when not a single worker could be started.
     bool start(int workers);
@@ -199,6 +234,7 @@ private:
     }
 
     const ConversionJob& run_;
+    const InputList& list_;
     const std::vector<InputEntry>& entries_;
     RunProgress& progress_;
     std::vector<PendingFile> pending_;
@@ -293,7 +329,7 @@ int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* obs
             }
             file = std::move(pending_[nextToCommit_]);
         }
-        FileCommit commit(run_, entries_[nextToCommit_], counters, observer);
+        FileCommit commit(run_, list_, entries_[nextToCommit_], counters, observer);
         commit.addSeconds(file.seconds);
         if (file.skipped) {
             converted += commit.skip() ? 1 : 0;

@@ -6,8 +6,11 @@
 #include "engine/geometry.h"
 #include "engine/gif_composer.h"
 #include "engine/gif_loading.h"
+#include "engine/pixel_budget.h"
 #include "engine/watermark.h"
 #include "settings/setting_codes.h"
+
+#include <cmath>
 
 namespace zd {
 
@@ -69,6 +72,62 @@ Bitmap RunChain(Bitmap image, const ConversionJob& run, FileJob& job, std::strin
     });
 }
 
+// The bounding box of a simple rotation, as the library computes it; an
+// advanced rotation keeps the size.
+ImageSize RotatedSize(const TransformSettings& transform, int width, int height) {
+    if (!transform.doImageRotation || transform.imageRotation <= 0 ||
+        transform.imageRotation >= 360 || transform.imageRotationType != kSimpleRotation) {
+        return {width, height};
+    }
+    const double angle = transform.imageRotation * 3.14159265358979323846 / 180.0;
+    const double c = std::fabs(std::cos(angle));
+    const double s = std::fabs(std::sin(angle));
+    return {static_cast<int>(std::ceil(width * c + height * s)),
+            static_cast<int>(std::ceil(width * s + height * c))};
+}
+
+// Whether a picture of the screen's size can go through the chain: each
+// size it takes stays within the budget, and the written one fits a JPEG.
+// Checked before any frame is decoded.
+std::string SizeProblem(const ConversionJob& run, int width, int height) {
+    const std::string limit = ", more than the limit of " + std::to_string(run.pixelBudget) +
+                              " pixels (--max-megapixels)";
+    auto tooLarge = [&](ImageSize size) {
+        return int64_t{size.width} * size.height > run.pixelBudget;
+    };
+    const bool jpeg = run.conversionType == "jpg";
+    auto tooWide = [&](ImageSize size) {
+        return jpeg && (size.width > kLargestJpegSide || size.height > kLargestJpegSide);
+    };
+    const std::string jpegLimit =
+        ", wider or taller than a JPEG can be (" + std::to_string(kLargestJpegSide) + " pixels)";
+    ImageSize size{width, height};
+    if (tooWide(size) && !run.settings.transform.doImageResize &&
+        !run.settings.transform.doImageRotation) {
+        return "the picture is " + SizeText(width, height) + jpegLimit;
+    }
+    if (tooLarge(size)) {
+        return "the picture is " + SizeText(width, height) + limit;
+    }
+    size = RotatedSize(run.settings.transform, width, height);
+    if (tooLarge(size)) {
+        return "rotated, the picture is " + SizeText(size.width, size.height) + limit;
+    }
+    if (run.settings.transform.doImageResize) {
+        if (std::optional<ImageSize> resized =
+                PlanResize(run.settings.transform, size.width, size.height)) {
+            size = *resized;
+        }
+    }
+    if (tooLarge(size)) {
+        return "resized, the picture is " + SizeText(size.width, size.height) + limit;
+    }
+    if (tooWide(size)) {
+        return "the picture to write is " + SizeText(size.width, size.height) + jpegLimit;
+    }
+    return {};
+}
+
 std::string FrameFailure(int index, const std::string& what) {
     return "frame " + std::to_string(index + 1) + ": " + what;
 }
@@ -77,10 +136,14 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
     if (!run.watermarkFailure.empty()) {
         return run.watermarkFailure;
     }
-    GifComposer source(job.inputPath);
+    GifComposer source(job.inputPath, run.pixelBudget);
     const int count = source.pageCount();
     if (count <= 0) {
         return "cannot read it as a GIF";
+    }
+    if (std::string problem = SizeProblem(run, source.screenWidth(), source.screenHeight());
+        !problem.empty()) {
+        return problem;
     }
     const int code = run.settings.input.gifFrameLoading;
     const FrameRange range = SelectFrames(code, count);

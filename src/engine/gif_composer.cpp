@@ -23,8 +23,8 @@ RGBQUAD* CanvasRow(FIBITMAP* canvas, int y) {
 
 } // namespace
 
-GifComposer::GifComposer(const std::string& path)
-    : file_(std::fopen(path.c_str(), "rb"), &std::fclose) {
+GifComposer::GifComposer(const std::string& path, int64_t pixelBudget)
+    : file_(std::fopen(path.c_str(), "rb"), &std::fclose), pixelBudget_(pixelBudget) {
     if (!file_) {
         return;
     }
@@ -48,6 +48,12 @@ Bitmap GifComposer::frame(int index) {
         return fail("there is no frame " + FrameNumber(index));
     }
     if (!canvas_) {
+        const int64_t screen = int64_t{layout_.screenWidth} * layout_.screenHeight;
+        if (screen > pixelBudget_) {
+            return fail("cannot compose frame " + FrameNumber(index) + ": the picture is " +
+                        SizeText(layout_.screenWidth, layout_.screenHeight) +
+                        ", more than the limit of " + std::to_string(pixelBudget_) + " pixels");
+        }
         canvas_.reset(FreeImage_Allocate(layout_.screenWidth, layout_.screenHeight, 32));
         if (!canvas_) {
             const std::string size =
@@ -173,7 +179,18 @@ bool GifComposer::draw(int index, const Rect& area) {
     if (area.empty()) {
         return true;
     }
-    Bitmap image = decode(index);
+    // Rows are stored top to bottom unless interlaced, so the decoder can
+    // stop at the screen's last row; columns cannot be cut short, and an
+    // interlaced image is decoded whole.
+    const GifFrameInfo& claimed = layout_.frames[static_cast<size_t>(index)];
+    const int rows = claimed.interlaced ? claimed.height : area.bottom - claimed.top;
+    if (int64_t{claimed.width} * rows > pixelBudget_) {
+        fail("cannot decode frame " + FrameNumber(index) + ": its image is " +
+             SizeText(claimed.width, claimed.height) + ", more than the limit of " +
+             std::to_string(pixelBudget_) + " pixels");
+        return false;
+    }
+    Bitmap image = decode(index, rows);
     if (!image) {
         return false;
     }
@@ -228,7 +245,7 @@ bool GifComposer::draw(int index, const Rect& area) {
 // The library's LZW decoder refuses no data: at a bad code it stops and
 // leaves the rest of the image at index 0. What it does refuse is an image
 // it cannot allocate; reading is the other way a frame is lost.
-Bitmap GifComposer::decode(int index) {
+Bitmap GifComposer::decode(int index, int rows) {
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
     const std::string failed = "cannot decode frame " + FrameNumber(index);
     const uint64_t imageBytes = info.imageEnd - info.imageStart;
@@ -262,6 +279,12 @@ Bitmap GifComposer::decode(int index) {
         got += static_cast<uint64_t>(read);
     }
     at[imageBytes] = 0x3B;
+    // The descriptor's height (bytes 7 and 8 after the separator) becomes
+    // the rows wanted; the decoder ignores data past its last row.
+    if (rows < info.height) {
+        at[7] = static_cast<uint8_t>(rows & 0xFF);
+        at[8] = static_cast<uint8_t>(rows >> 8);
+    }
 
     FIMEMORY* memory = FreeImage_OpenMemory(stream_.data(), static_cast<DWORD>(stream_.size()));
     if (!memory) {

@@ -2,6 +2,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/gif_layout.h"
+#include "engine/pixel_budget.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,13 +25,19 @@ namespace zd {
 // signature as its control fields and clears it to the background).
 class GifComposer {
 public:
-    explicit GifComposer(const std::string& path);
+    // No canvas or frame image larger than `pixelBudget` pixels is allocated:
+    // the frame asked for fails instead, with the size in the reason.
+    explicit GifComposer(const std::string& path,
+                         int64_t pixelBudget = PixelBudgetOf(kDefaultMegapixels));
     ~GifComposer();
     GifComposer(const GifComposer&) = delete;
     GifComposer& operator=(const GifComposer&) = delete;
 
     // 0 when the library would not read the file.
     int pageCount() const { return static_cast<int>(layout_.frames.size()); }
+    // The logical screen, the size of every frame; known before any decoding.
+    int screenWidth() const { return layout_.screenWidth; }
+    int screenHeight() const { return layout_.screenHeight; }
 
     // Frame `index` (0-based) as shown: 32 bits per pixel, the size of the
     // logical screen. Cheapest when indices ascend from call to call; only
@@ -54,12 +61,13 @@ private:
     void skipToLastCover(int index);
     bool compose(int index, bool shown);
     bool draw(int index, const Rect& area);
-    Bitmap decode(int index);
+    Bitmap decode(int index, int rows);
     Bitmap fail(std::string reason);
     Rect clipped(int index) const;
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
     GifLayout layout_;
+    int64_t pixelBudget_;
     RGBQUAD background_{};
     Bitmap canvas_;
     int next_ = 0;                             // the frame compose() takes next

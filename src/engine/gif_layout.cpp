@@ -174,6 +174,7 @@ GifLayout ReadGifLayout(std::FILE* file) {
             frame.width = reader->word();
             frame.height = reader->word();
             int packed = reader->byte();
+            frame.interlaced = packed >= 0 && (packed & 0x40) != 0;
             if (packed < 0 ||
                 !reader->skip(3 * static_cast<uint64_t>(ColourTableEntries(packed)) + 1) ||
                 !reader->skipSubBlocks()) {

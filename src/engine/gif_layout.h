@@ -17,6 +17,7 @@ struct GifFrameInfo {
     int width = 0;
     int height = 0;
     bool hasControl = false; // a graphic control extension precedes the image
+    bool interlaced = false; // rows stored in four passes, not top to bottom
     // The four bytes the library's GIF reader takes as the control fields:
     // packed flags, delay (2 bytes), transparent index. Zero without control.
     std::array<uint8_t, 4> control{};

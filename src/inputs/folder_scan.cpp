@@ -1,13 +1,16 @@
 #include "inputs/folder_scan.h"
 
 #include "inputs/input_list.h"
+#include "platform/console_channel.h"
 #include "platform/path_words.h"
 #include "platform/run_progress.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -20,12 +23,24 @@ struct Entry {
     bool isFolder;
 };
 
+// Tells why `path` is left out, so that nothing is skipped in silence.
+void ReportUnreachable(const std::string& path, int error, int* unreachable) {
+    PrintDiagnostic(path + ": skipped: " + std::generic_category().message(error));
+    if (unreachable) {
+        ++*unreachable;
+    }
+}
+
 // The entries of `folder` without "." and "..", sorted by name; empty when it
-// cannot be listed.
-std::vector<Entry> ListFolder(const std::string& folder) {
+// cannot be listed, which is reported (a path too long for the system, a
+// folder without permission) unless it has vanished meanwhile.
+std::vector<Entry> ListFolder(const std::string& folder, int* unreachable = nullptr) {
     std::vector<Entry> entries;
     DIR* dir = opendir(folder.c_str());
     if (!dir) {
+        if (unreachable && errno != ENOENT) {
+            ReportUnreachable(folder, errno, unreachable);
+        }
         return entries;
     }
     while (dirent* item = readdir(dir)) {
@@ -43,59 +58,79 @@ std::vector<Entry> ListFolder(const std::string& folder) {
 
 using FolderIds = std::set<std::pair<dev_t, ino_t>>;
 
-// A folder reached again through a link would be searched for ever; each
-// folder is searched once on the current path.
-int Scan(InputList& list, const std::string& folder, const std::string& baseFolder,
-         FolderIds& onPath);
+struct Scan {
+    InputList& list;
+    const std::string& baseFolder;
+    FolderIds onPath; // a folder reached again through a link would be searched for ever
+    int unreachable = 0;
 
-int Visit(InputList& list, const std::string& folder, const Entry& entry,
-          const std::string& baseFolder, FolderIds& onPath) {
-    if (entry.isFolder) {
-        return Scan(list, WithTrailingSlash(folder + entry.name), baseFolder, onPath);
+    int visit(const std::string& folder, const Entry& entry) {
+        const std::string path = folder + entry.name;
+        if (entry.isFolder) {
+            return search(WithTrailingSlash(path));
+        }
+        struct stat info;
+        if (::stat(path.c_str(), &info) != 0 && errno == ENAMETOOLONG) {
+            ReportUnreachable(path, errno, &unreachable);
+            return 0;
+        }
+        return AddFile(list, path, baseFolder) ? 1 : 0;
     }
-    return AddFile(list, folder + entry.name, baseFolder) ? 1 : 0;
-}
 
-int Scan(InputList& list, const std::string& folder, const std::string& baseFolder,
-         FolderIds& onPath) {
-    struct stat info;
-    if (::stat(folder.c_str(), &info) != 0) {
-        return 0;
+    // Each folder is searched once on the current path.
+    int search(const std::string& folder) {
+        struct stat info;
+        if (::stat(folder.c_str(), &info) != 0) {
+            if (errno != ENOENT) {
+                ReportUnreachable(folder, errno, &unreachable);
+            }
+            return 0;
+        }
+        auto id = std::make_pair(info.st_dev, info.st_ino);
+        if (!onPath.insert(id).second) {
+            return 0;
+        }
+        int added = 0;
+        for (const Entry& entry : ListFolder(folder, &unreachable)) {
+            added += visit(folder, entry);
+        }
+        onPath.erase(id);
+        return added;
     }
-    auto id = std::make_pair(info.st_dev, info.st_ino);
-    if (!onPath.insert(id).second) {
-        return 0;
+
+    void summarise() const {
+        if (unreachable > 0) {
+            PrintDiagnostic(std::to_string(unreachable) + " entries below " + baseFolder +
+                            " could not be reached and were skipped");
+        }
     }
-    int added = 0;
-    for (const Entry& entry : ListFolder(folder)) {
-        added += Visit(list, folder, entry, baseFolder, onPath);
-    }
-    onPath.erase(id);
-    return added;
-}
+};
 
 } // namespace
 
 int ScanFolder(InputList& list, const std::string& folder, const std::string& baseFolder) {
-    FolderIds onPath;
-    return Scan(list, folder, baseFolder, onPath);
+    Scan scan{list, baseFolder, {}, 0};
+    const int added = scan.search(folder);
+    scan.summarise();
+    return added;
 }
 
 void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& progress) {
-    FolderIds onPath;
+    Scan scan{list, baseFolder, {}, 0};
     struct stat info;
     if (::stat(baseFolder.c_str(), &info) == 0) {
-        onPath.insert({info.st_dev, info.st_ino});
+        scan.onPath.insert({info.st_dev, info.st_ino});
     }
     int visited = 0;
     int added = 0;
-    for (const Entry& entry : ListFolder(baseFolder)) {
+    for (const Entry& entry : ListFolder(baseFolder, &scan.unreachable)) {
         if (!progress.isRunning()) {
             break;
         }
         progress.setProcessed(++visited);
-        added += Visit(list, baseFolder, entry, baseFolder, onPath);
+        added += scan.visit(baseFolder, entry);
     }
+    scan.summarise();
     progress.addDone(added);
 }
 

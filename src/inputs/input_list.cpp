@@ -1,21 +1,19 @@
 #include "inputs/input_list.h"
 
+#include "platform/console_channel.h"
 #include "platform/path_words.h"
 #include "platform/text.h"
 #include "settings/image_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace zd {
 
 namespace {
 std::function<void(const std::string&)> addFileListener;
-
-bool IsEmptyFile(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
-}
 
 bool HasAcceptedExtension(const std::string& path) {
     std::string extension = ToLowerAscii(ExtensionOf(path));
@@ -36,11 +34,20 @@ bool InputList::add(const std::string& path, const std::string& subfolder) {
     return true;
 }
 
+bool InputList::add(const std::string& path, const std::string& subfolder, FileIdentity identity) {
+    if (containsFile(identity) || !add(path, subfolder)) {
+        return false;
+    }
+    identities_.emplace(identity, path);
+    return true;
+}
+
 bool InputList::remove(const std::string& path) {
     auto found = index_.find(path);
     if (found == index_.end()) {
         return false;
     }
+    std::erase_if(identities_, [&](const auto& entry) { return entry.second == path; });
     size_t at = found->second;
     index_.erase(found);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -53,6 +60,7 @@ bool InputList::remove(const std::string& path) {
 void InputList::clear() {
     entries_.clear();
     index_.clear();
+    identities_.clear();
 }
 
 std::string SubfolderOf(const std::string& path, const std::string& baseFolder) {
@@ -69,10 +77,24 @@ std::string SubfolderOf(const std::string& path, const std::string& baseFolder) 
 }
 
 bool AddFile(InputList& list, const std::string& path, const std::string& baseFolder) {
-    if (IsEmptyFile(path) || !HasAcceptedExtension(path) || list.contains(path)) {
+    if (!HasAcceptedExtension(path) || list.contains(path)) {
         return false;
     }
-    list.add(path, SubfolderOf(path, baseFolder));
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENAMETOOLONG) {
+            PrintDiagnostic(path + ": skipped: " + std::generic_category().message(errno));
+            return false;
+        }
+        list.add(path, SubfolderOf(path, baseFolder));
+    } else if (!S_ISREG(info.st_mode)) {
+        PrintDiagnostic(path + ": skipped: not a regular file");
+        return false;
+    } else if (info.st_size == 0 || !list.add(path, SubfolderOf(path, baseFolder),
+                                              {static_cast<uint64_t>(info.st_dev),
+                                               static_cast<uint64_t>(info.st_ino)})) {
+        return false;
+    }
     if (addFileListener) {
         addFileListener(path);
     }

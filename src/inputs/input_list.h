@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zd {
+
+// A file as the system knows it (device and inode), whatever path reaches it.
+using FileIdentity = std::pair<uint64_t, uint64_t>;
 
 struct InputEntry {
     std::string path;      // exactly as added: keys are case-sensitive, not normalised
@@ -18,6 +24,10 @@ public:
     bool contains(const std::string& path) const { return index_.count(path) != 0; }
     // False when the path is listed already.
     bool add(const std::string& path, const std::string& subfolder);
+    // The same, and the file's identity is remembered: a second path to it
+    // is refused, and the run can tell an input from any other file.
+    bool add(const std::string& path, const std::string& subfolder, FileIdentity identity);
+    bool containsFile(FileIdentity identity) const { return identities_.count(identity) != 0; }
     bool remove(const std::string& path);
     void clear();
     size_t size() const { return entries_.size(); }
@@ -27,11 +37,16 @@ public:
 private:
     std::vector<InputEntry> entries_;
     std::unordered_map<std::string, size_t> index_;
+    std::map<FileIdentity, std::string> identities_; // to the path that added it
 };
 
 // Accepts `path` into `list` when its size is not 0, its lower-cased
-// extension is an accepted input extension and it is not listed yet; records
-// its subfolder below `baseFolder`. True when added.
+// extension is an accepted input extension and neither it nor another path
+// to the same file (through links) is listed yet; records its subfolder
+// below `baseFolder`. A FIFO, device or socket is never added (reading it
+// could wait for ever): it is skipped with a warning on standard error, and
+// so is a path too long for the system. A path naming nothing is added, and
+// fails when converted. True when added.
 bool AddFile(InputList& list, const std::string& path, const std::string& baseFolder);
 
 // The desktop window learns of each added file here; the console sets none.

@@ -62,13 +62,19 @@ std::string Utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) 
 // The file's bytes; false, with the system's reason in `problem`, when it
 // cannot be opened or a read fails (a folder, no permission, an I/O error).
 bool ReadBytes(const std::string& path, std::string& bytes, std::string& problem) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO or device is refused, not read for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         problem = std::strerror(errno);
         return false;
     }
     struct stat status {};
-    if (fstat(fd, &status) == 0 && status.st_size > 0) {
+    if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        problem = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (status.st_size > 0) {
         bytes.reserve(static_cast<size_t>(status.st_size));
     }
     std::vector<char> buffer(65536);

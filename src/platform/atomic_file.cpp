@@ -14,6 +14,40 @@ namespace zd {
 namespace {
 std::atomic<unsigned> sequence{0};
 
+// The temporary files being written, for a handler that ends the process
+// between their creation and their rename. Slot states: free, being filled,
+// holding a path. A write that finds no free slot goes unrecorded.
+constexpr size_t kSlots = 256;
+enum SlotState : int { kFree, kFilling, kHeld };
+struct InFlight {
+    std::atomic<int> state{kFree};
+    char path[4096];
+};
+InFlight inFlight[kSlots];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+int Remember(const std::string& temporary) {
+    if (temporary.size() >= sizeof InFlight::path) {
+        return -1;
+    }
+    for (size_t i = 0; i < kSlots; ++i) {
+        int expected = kFree;
+        if (inFlight[i].state.compare_exchange_strong(expected, kFilling)) {
+            temporary.copy(inFlight[i].path, temporary.size());
+            inFlight[i].path[temporary.size()] = '\0';
+            inFlight[i].state.store(kHeld);
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Forget(int slot) {
+    if (slot >= 0) {
+        inFlight[slot].state.store(kFree);
+    }
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
@@ -60,8 +94,12 @@ void SyncFolderOf(const std::string& path) {
 
 bool WriteFile(const std::string& path, std::string_view bytes, bool durable) {
     std::string temporary = TemporaryPathFor(path);
+    // Recorded before it exists, so there is no moment when it is on the
+    // disk and unknown to the handler.
+    const int slot = Remember(temporary);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
+        Forget(slot);
         return false;
     }
     // Keep the permissions of a file being replaced.
@@ -74,9 +112,12 @@ bool WriteFile(const std::string& path, std::string_view bytes, bool durable) {
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         std::remove(temporary.c_str());
+        Forget(slot);
         return false;
     }
-    if (!CommitTemporary(temporary, path)) {
+    const bool committed = CommitTemporary(temporary, path);
+    Forget(slot);
+    if (!committed) {
         return false;
     }
     if (durable) {
@@ -86,6 +127,14 @@ bool WriteFile(const std::string& path, std::string_view bytes, bool durable) {
 }
 
 } // namespace
+
+void RemoveTemporariesInFlight() noexcept {
+    for (InFlight& entry : inFlight) {
+        if (entry.state.load() == kHeld) {
+            ::unlink(entry.path);
+        }
+    }
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return WriteFile(path, bytes, false);

@@ -22,4 +22,9 @@ bool WriteFileDurably(const std::string& path, std::string_view bytes);
 std::string TemporaryPathFor(const std::string& path);
 bool CommitTemporary(const std::string& temporary, const std::string& path);
 
+// Removes every temporary file a write above has open at this moment. Only
+// async-signal-safe calls: for a signal handler that ends the process in
+// the middle of writes.
+void RemoveTemporariesInFlight() noexcept;
+
 } // namespace zd

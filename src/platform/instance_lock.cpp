@@ -10,14 +10,18 @@
 namespace zd {
 
 namespace {
-std::string LockFolder() {
-    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) {
-            return value;
-        }
+// The lock file's path. The runtime folder belongs to the user alone; the
+// temp folder is shared, so there the name carries the user id: another
+// user's lock must not pass for a running instance of ours.
+std::string LockPath(const std::string& name) {
+    auto inFolder = [](std::string folder) { return folder.back() == '/' ? folder : folder + '/'; };
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime) {
+        return inFolder(runtime) + name + ".lock";
     }
-    return "/tmp";
+    const char* temp = std::getenv("TMPDIR");
+    return inFolder(temp && *temp ? temp : "/tmp") + name + "-" + std::to_string(getuid()) +
+           ".lock";
 }
 } // namespace
 
@@ -28,11 +32,7 @@ InstanceLock::~InstanceLock() {
 LockStatus InstanceLock::acquire(const std::string& name) {
     release();
     problem_.clear();
-    std::string path = LockFolder();
-    if (path.back() != '/') {
-        path += '/';
-    }
-    path += name + ".lock";
+    const std::string path = LockPath(name);
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         problem_ = "cannot open the lock file " + path + ": " + std::strerror(errno);

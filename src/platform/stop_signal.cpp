@@ -1,5 +1,7 @@
 #include "platform/stop_signal.h"
 
+#include "platform/atomic_file.h"
+
 #include <csignal>
 #include <unistd.h>
 
@@ -13,7 +15,9 @@ struct sigaction previousTerm;
 
 void OnSignal(int signal) {
     if (requests.fetch_add(1) > 0) {
-        // The second request: end now, with the status a shell expects.
+        // The second request: end now, with the status a shell expects, and
+        // leave no half-written temporary file behind.
+        RemoveTemporariesInFlight();
         _exit(128 + signal);
     }
     if (auto* running = target.load()) {

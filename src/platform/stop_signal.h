@@ -6,8 +6,8 @@
 namespace zd {
 
 // While installed, the first Ctrl+C (SIGINT or SIGTERM) clears `running`, so
-// the worker finishes the file in hand and stops; a second one ends the
-// process at once.
+// the worker finishes the file in hand and stops; a second one removes the
+// temporary files being written and ends the process at once.
 class StopSignal {
 public:
     explicit StopSignal(std::atomic<uint8_t>& running);

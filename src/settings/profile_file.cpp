@@ -4,12 +4,16 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <limits>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zd {
 
@@ -56,19 +60,38 @@ locale_t CLocale() {
 
 bool ProfileFile::load(const std::string& path) {
     parse({});
-    FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file) {
+    // Opened without waiting, so a FIFO does not hold the program up; only a
+    // regular file is read, and only up to the limit, so /dev/zero or a
+    // device cannot fill the memory.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestFile) {
+        ::close(fd);
         return false;
     }
     std::string data;
     char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        data.append(buffer, got);
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        data.append(buffer, static_cast<size_t>(got));
+        // The file grew while it was read.
+        if (data.size() > static_cast<size_t>(kLargestFile)) {
+            ok = false;
+            break;
+        }
     }
-    // A folder opens but does not read: that is a failure too.
-    bool ok = !std::ferror(file);
-    std::fclose(file);
+    ::close(fd);
     if (!ok) {
         return false;
     }

@@ -22,7 +22,9 @@ public:
     using Entries = std::vector<std::pair<std::string, std::string>>;
 
     // Reads and parses the file. False (and an empty profile) when it cannot
-    // be opened or read.
+    // be opened or read, is not a regular file (a FIFO, a device, a folder)
+    // or is larger than kLargestFile.
+    static constexpr int64_t kLargestFile = 1 << 20;
     bool load(const std::string& path);
     // Parses text already in memory, replacing anything read before.
     void parse(std::string_view text);

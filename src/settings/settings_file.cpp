@@ -5,6 +5,7 @@
 #include "settings/image_format.h"
 #include "settings/product_names.h"
 #include "settings/profile_file.h"
+#include "settings/setting_ranges.h"
 #include "settings/settings_table.h"
 
 #include <algorithm>
@@ -171,6 +172,8 @@ void LoadSettings(Settings& records) {
         SetDefaults(records, false);
     }
     Migrate(records.conversion);
+    // A hand-edited number beyond its range is taken as the nearest allowed.
+    ClampToRanges(records.conversion);
 }
 
 bool SaveSettings(const Settings& saved) {

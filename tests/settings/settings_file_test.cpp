@@ -1,3 +1,4 @@
+#include "settings/setting_ranges.h"
 #include "settings/settings_file.h"
 
 #include "platform/local_time.h"
@@ -132,6 +133,8 @@ TEST_F(SettingsFileTest, EverySettingRoundTrips) {
         }
     }
     settings.cfg = 17;
+    // Numbers beyond a setting's range come back as the nearest allowed.
+    ClampToRanges(settings);
     std::string expected = test::DumpSettings(records);
 
     SetDefaults(records, false);

@@ -1,0 +1,62 @@
+#!/bin/sh
+# Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer)
+# into build-fuzz/ and runs each for FUZZ_SECONDS (default 60; four targets,
+# so a CI step stays under five minutes). A crash, leak, sanitizer report or
+# timeout ends the script with a non-zero status and leaves the input as
+# build-fuzz/findings/<target>/crash-* (or leak-*, timeout-*).
+#
+#   scripts/fuzz.sh                      # every target, 60 s each
+#   FUZZ_SECONDS=3600 scripts/fuzz.sh gif   # one target for an hour
+#
+# The working corpora grow in build-fuzz/corpus/<target>/ from run to run.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${FUZZ_SECONDS:-60}
+build=${FUZZ_BUILD:-build-fuzz}
+targets=${*:-gif list_file settings options}
+
+if ! command -v clang++ >/dev/null 2>&1 ||
+   ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+    apt-get install -y --no-install-recommends clang libclang-rt-14-dev >/dev/null
+fi
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZD_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build "$build" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+
+# Seeds: the fixtures of the repository, and the hand-made ones in fuzz/seeds.
+seed() {
+    corpus="$build/corpus/$1"
+    mkdir -p "$corpus"
+    shift
+    for file in "$@"; do
+        [ -f "$file" ] && cp -n "$file" "$corpus/" 2>/dev/null || true
+    done
+}
+seed gif samples/*.gif samples/*/*.gif tests/data/gif/*.gif
+seed list_file fuzz/seeds/list_file/*
+seed settings tests/data/settings/*.ini fuzz/seeds/settings/*
+seed options fuzz/seeds/options/*
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:print_suppressions=0"
+status=0
+for target in $targets; do
+    findings="$build/findings/$target"
+    mkdir -p "$findings"
+    echo "== fuzz_$target: $seconds s"
+    # The options target reads profiles named on its command line: it runs in
+    # an empty folder of its own, so relative names find nothing.
+    scratch=$(mktemp -d)
+    if ! (cd "$scratch" && "$root/$build/fuzz/fuzz_$target" -max_total_time="$seconds" \
+            -timeout=20 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+            -artifact_prefix="$root/$findings/" "$root/$build/corpus/$target"); then
+        echo "fuzz_$target: finding in $findings" >&2
+        status=1
+    fi
+    rm -rf "$scratch"
+done
+exit $status

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "settings/settings_table.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zd {
+
+// The values an integer setting may take. Beyond them the image steps would
+// work with sizes no picture has, or overflow 32-bit arithmetic while
+// placing and drawing; a front end refuses such a value when the user typed
+// it, and a hand-edited settings file or profile has it clamped on load.
+struct SettingRange {
+    const SettingDescriptor* setting;
+    int32_t least;
+    int32_t most;
+};
+
+// Every ranged setting, in the order the job checks them.
+const std::vector<SettingRange>& SettingRanges();
+
+// The range of `setting`; nullptr when it has none.
+const SettingRange* RangeOf(const SettingDescriptor* setting);
+
+// True when `setting` holds a value outside its range in `settings`.
+bool IsOutOfRange(const SettingRange& range, const ConversionSettings& settings);
+
+// Moves the setting's value into its range; no change for settings without one.
+void ClampToRange(const SettingDescriptor* setting, ConversionSettings& settings);
+// The same for every ranged setting.
+void ClampToRanges(ConversionSettings& settings);
+
+} // namespace zd
