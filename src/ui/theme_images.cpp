@@ -168,7 +168,7 @@ QIcon BuiltinIcon(ImageSet set, const QString& key) {
 
 QPixmap AboutPicture(qreal devicePixelRatio) {
     const QSize size(qRound(360 * devicePixelRatio), qRound(40 * devicePixelRatio));
-    QPixmap pixmap = QPixmap::fromImage(Render(":/builtin/about.svg", size));
+    QPixmap pixmap = QPixmap::fromImage(Render(":/builtin/about_picture.svg", size));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
