@@ -22,12 +22,12 @@ namespace {
 using test::TempDir;
 
 // Pixmaps and icons need the application object; one lives for the whole run.
-void NeedGui() {
+bool NeedGui() {
     static int argc = 1;
     static char name[] = "test_themes";
     static char* argv[] = {name, nullptr};
     static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    return app != nullptr;
 }
 
 std::string Png(const QImage& image) {
@@ -164,7 +164,6 @@ TEST(BuiltinImages, EveryKeyIsDrawnAndTheAboutPictureFitsItsStrip) {
 class LoadThemeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        NeedGui();
         settings.uiTheme = "mine";
         settings.uiSize = 3;
     }
@@ -176,6 +175,7 @@ protected:
         return LoadTheme(images, settings, ScanThemes(gfx()), sets, gfx());
     }
 
+    bool gui = NeedGui(); // before the images
     TempDir dir;
     ThemeImages images;
     InterfaceSettings settings;
