@@ -12,7 +12,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
     libfreeimage-dev \
     qt6-base-dev qt6-base-dev-tools libgl-dev \
     libcairo2-dev libpango1.0-dev libfontconfig-dev \
-    libarchive-dev nlohmann-json3-dev \
+    libarchive-dev nlohmann-json3-dev parallel \
     qt6-svg-dev librsvg2-bin zip tango-icon-theme \
     libgtest-dev googletest \
     fonts-liberation fonts-dejavu-core \

@@ -42,8 +42,10 @@ int RunProgram(int argc, char** argv) {
     // The tables both modes read, built once before anything else runs.
     BuildFormatTables();
     BuildStringTable();
+    const bool console = IsConsoleStart(arguments);
     InstanceLock lock;
-    const LockStatus locked = lock.acquire(TitleText());
+    const LockStatus locked =
+        lock.acquire(TitleText(), console ? LockMode::Shared : LockMode::Exclusive);
     if (locked == LockStatus::Unavailable) {
         // Without a lock file nobody can tell whether another copy runs, and
         // a refusal would make the program unusable wherever the runtime
@@ -56,7 +58,7 @@ int RunProgram(int argc, char** argv) {
     if (locked == LockStatus::HeldByOther) {
         // A second desktop start ends quietly; a console call says why it
         // did nothing.
-        status = IsConsoleStart(arguments) ? RefuseSecondInstance() : kExitSuccess;
+        status = console ? RefuseSecondInstance() : kExitSuccess;
     } else if (auto consoleStatus = SelectMode(arguments)) {
         status = *consoleStatus;
     } else {

@@ -392,11 +392,17 @@ int ConsoleRun::run() {
     StopSignal stop(idle);
     status(T("General", "Importing"));
     int total = gatherInputs(stop);
+    const int gathered = total;
     if (shard_) {
         keepShard();
         total = static_cast<int>(inputs_.size());
     }
     status(Substitute(T("Msg", "Import complete"), std::to_string(total)));
+    if (total == 0 && gathered > 0) {
+        // The batch has files, none of them in this shard: nothing to do is
+        // this run's whole job done.
+        return kExitSuccess;
+    }
     if (total == 0) {
         console_.printLine(T("Msg", "Conversion is not complete"));
         console_.printLine(T("Msg", "Empty input files"));

@@ -18,8 +18,8 @@ namespace zd {
 
 enum class ValueKind : uint8_t {
     Switch,  // no value; any "=" part is ignored; only the fixed values are stored
-    Integer, // see readIntegerValue
-    Decimal, // see readDecimalValue
+    Integer, // see ReadIntegerValue
+    Decimal, // see ReadDecimalValue
     Text,    // the value as given
     Word,    // a word of the option's list, stored as its code
 };

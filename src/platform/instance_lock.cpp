@@ -29,7 +29,7 @@ InstanceLock::~InstanceLock() {
     release();
 }
 
-LockStatus InstanceLock::acquire(const std::string& name) {
+LockStatus InstanceLock::acquire(const std::string& name, LockMode mode) {
     release();
     problem_.clear();
     const std::string path = LockPath(name);
@@ -38,7 +38,7 @@ LockStatus InstanceLock::acquire(const std::string& name) {
         problem_ = "cannot open the lock file " + path + ": " + std::strerror(errno);
         return LockStatus::Unavailable;
     }
-    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(fd_, (mode == LockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd_);
         fd_ = -1;

@@ -10,6 +10,11 @@ enum class LockStatus {
     Unavailable, // the lock file cannot be opened or locked; problem() says why
 };
 
+// How a copy holds the lock: the desktop alone (it owns the settings file),
+// console runs side by side with each other (they share no state, and
+// batches run several at once) but never beside the desktop.
+enum class LockMode { Exclusive, Shared };
+
 // A lock held from start-up to the end of the process, so that a second copy
 // of the same version can tell that one is running. It lives in
 // $XDG_RUNTIME_DIR (else the temporary folder) as a file named after the
@@ -22,7 +27,7 @@ public:
     ~InstanceLock();
 
     // Tries to take the lock named `name`.
-    LockStatus acquire(const std::string& name);
+    LockStatus acquire(const std::string& name, LockMode mode = LockMode::Exclusive);
     void release();
     // After Unavailable: "cannot open the lock file PATH: REASON".
     const std::string& problem() const { return problem_; }

@@ -112,6 +112,22 @@ TEST(InstanceLock, SecondConsoleStartIsRefused) {
     EXPECT_EQ(test::RunProgram({"-v"}).output, "2.8\n");
 }
 
+// Console runs share the lock, so batches can run several at once; the
+// desktop still starts alone.
+TEST(InstanceLock, ConsoleRunsRunSideBySide) {
+    std::string lockPath = test::PrivateRuntimeDir() + "/Marvost Frondel ZAV 2.8.lock";
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_SH | LOCK_NB), 0); // as a console run holds it
+    auto console = test::RunProgram({"-v"});
+    EXPECT_EQ(console.output, "2.8\n");
+    EXPECT_EQ(console.status, 0);
+    auto desktop = test::RunProgram({});
+    EXPECT_EQ(desktop.output, "");
+    EXPECT_EQ(desktop.status, 0);
+    close(fd);
+}
+
 // A lock file that cannot be opened is no sign of another instance: the
 // reason goes to standard error and the start goes on without the lock.
 TEST(InstanceLock, UnopenableLockFileIsReportedAndTheRunGoesOn) {

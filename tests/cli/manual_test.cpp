@@ -20,17 +20,17 @@ namespace {
 // options only.
 const std::set<std::string> kActionWords = {"-H", "-?", "--HELP", "-V", "--VERSION"};
 
-bool isNameChar(char c) {
+bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
 }
 
 // Every "-x" and "--long-name" that stands as a word of `text`: a dash after
 // a letter or digit (a hyphenated word, a date) or before a digit (a
 // negative number) starts none.
-std::vector<std::string> optionsNamedIn(const std::string& text) {
+std::vector<std::string> OptionsNamedIn(const std::string& text) {
     std::vector<std::string> names;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '-' || (i > 0 && isNameChar(text[i - 1]))) {
+        if (text[i] != '-' || (i > 0 && IsNameChar(text[i - 1]))) {
             continue;
         }
         const bool twoDashes = text[i + 1] == '-';
@@ -40,7 +40,7 @@ std::vector<std::string> optionsNamedIn(const std::string& text) {
             continue;
         }
         size_t end = start + 1;
-        while (end < text.size() && isNameChar(text[end])) {
+        while (end < text.size() && IsNameChar(text[end])) {
             ++end;
         }
         if (!twoDashes && end != start + 1) {
@@ -59,7 +59,7 @@ struct Entry {
     std::string text; // term and description
 };
 
-std::vector<Entry> entriesOf(const std::string& manual) {
+std::vector<Entry> EntriesOf(const std::string& manual) {
     std::vector<Entry> entries;
     size_t at = 0;
     bool inEntry = false;
@@ -80,8 +80,8 @@ std::vector<Entry> entriesOf(const std::string& manual) {
     return entries;
 }
 
-bool names(const std::string& term, const std::string& option) {
-    for (const std::string& named : optionsNamedIn(term)) {
+bool Names(const std::string& term, const std::string& option) {
+    for (const std::string& named : OptionsNamedIn(term)) {
         if (ToUpperAscii(named) == option) {
             return true;
         }
@@ -96,19 +96,19 @@ protected:
 
 TEST_F(Manual, DescribesEveryOptionWithTheWordsItAccepts) {
     ASSERT_FALSE(manual.empty());
-    const std::vector<Entry> entries = entriesOf(manual);
+    const std::vector<Entry> entries = EntriesOf(manual);
     for (const CliOption& option : OptionTable()) {
         SCOPED_TRACE(option.name);
         const Entry* entry = nullptr;
         for (const Entry& candidate : entries) {
-            if (names(candidate.term, option.name)) {
+            if (Names(candidate.term, option.name)) {
                 entry = &candidate;
                 break;
             }
         }
         ASSERT_NE(entry, nullptr) << "no entry names the option";
         if (!option.shortName.empty()) {
-            EXPECT_TRUE(names(entry->term, option.shortName)) << "short form not beside it";
+            EXPECT_TRUE(Names(entry->term, option.shortName)) << "short form not beside it";
         }
         for (const ValueWord& word : WordsOf(option.words)) {
             EXPECT_NE(entry->text.find("`" + ToLowerAscii(word.word) + "`"), std::string::npos)
@@ -118,7 +118,7 @@ TEST_F(Manual, DescribesEveryOptionWithTheWordsItAccepts) {
 }
 
 TEST_F(Manual, NamesOnlyOptionsTheProgramKnows) {
-    const std::vector<std::string> named = optionsNamedIn(manual);
+    const std::vector<std::string> named = OptionsNamedIn(manual);
     ASSERT_FALSE(named.empty());
     for (const std::string& name : named) {
         const std::string upper = ToUpperAscii(name);
@@ -142,7 +142,7 @@ TEST_F(Manual, HasTheSectionsOfAManPage) {
 
 // The scanner itself, on the shapes the manual uses.
 TEST(ManualScanner, FindsOptionsAndSkipsHyphenatedWordsAndNumbers) {
-    EXPECT_EQ(optionsNamedIn("`-i` *INPUT*, `--input=`*INPUT* and `-?`, -100 to 100, "
+    EXPECT_EQ(OptionsNamedIn("`-i` *INPUT*, `--input=`*INPUT* and `-?`, -100 to 100, "
                              "x-offset, 1970-01-01, non-zero, -abc, - item, --JPG-QUALITY = 85"),
               (std::vector<std::string>{"-i", "--input", "-?", "--JPG-QUALITY"}));
 }
