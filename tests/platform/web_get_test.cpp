@@ -1,0 +1,124 @@
+// The version query against a server on the loopback interface that answers
+// the way a test needs.
+
+#include "platform/web_get.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include <functional>
+
+namespace zd {
+namespace {
+
+// Accepts one connection, reads the request, then lets `answer` talk.
+class OneShotServer {
+public:
+    explicit OneShotServer(std::function<void(int)> answer) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, answer] {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) {
+                return;
+            }
+            char buffer[4096];
+            while (request_.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0) {
+                    break;
+                }
+                request_.append(buffer, static_cast<size_t>(n));
+            }
+            answer(fd);
+            ::close(fd);
+        });
+    }
+    ~OneShotServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string url(const std::string& path = "/files/ziridudadu.dat") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    const std::string& request() const { return request_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::string request_;
+    std::thread thread_;
+};
+
+void Send(int fd, const std::string& text) {
+    ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+}
+
+TEST(WebGet, SendsTheRequestAndReadsTheBodyUntilTheServerCloses) {
+    struct Case {
+        std::vector<std::string> pieces; // sent one after another
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n281\r\n"}, "281"},
+        {{"HTTP/1.0 200 OK\r\n\r\n  2805  "}, "280"},
+        // Headers and body in separate reads are all taken in.
+        {{"HTTP/1.0 200 OK\r\n", "Server: test\r\n\r\n", "27", "9"}, "279"},
+        {{"HTTP/1.0 200 OK\r\n\r\n"}, ""},
+        {{"no blank line at all"}, ""},
+    };
+    for (const Case& c : cases) {
+        OneShotServer server([&](int fd) {
+            for (const std::string& piece : c.pieces) {
+                Send(fd, piece);
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+        });
+        EXPECT_EQ(WebGet(server.url(), "Marvost Frondel ZAV 2.8"), c.expected) << c.pieces[0];
+        EXPECT_EQ(server.request(), "GET /files/ziridudadu.dat HTTP/1.0\r\n"
+                                    "Host: 127.0.0.1\r\n"
+                                    "Accept: */*\r\n"
+                                    "User-Agent: Marvost Frondel ZAV 2.8\r\n"
+                                    "Connection: close\r\n\r\n");
+    }
+}
+
+TEST(WebGet, EveryFailureIsEmptyText) {
+    // A server that never answers: the query gives up at its limit.
+    OneShotServer silent([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(600)); });
+    EXPECT_EQ(WebGet(silent.url(), "", std::chrono::milliseconds(200)), "");
+    EXPECT_EQ(silent.request().substr(silent.request().find("User-Agent")),
+              "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; en)\r\n"
+              "Connection: close\r\n\r\n");
+    for (const char* url : {"", "http://", "http://127.0.0.1:0/x", "http://127.0.0.1:99999/x",
+                            "http://127.0.0.1:1/refused", "http://no-such-host.invalid/x"}) {
+        EXPECT_EQ(WebGet(url, "", std::chrono::milliseconds(2000)), "") << url;
+    }
+}
+
+TEST(WebGet, AddressesSplitIntoHostPathAndPort) {
+    const auto plain = SplitWebAddress("http://www.marvost.example/files/ziridudadu.dat");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->host, "www.marvost.example");
+    EXPECT_EQ(plain->path, "/files/ziridudadu.dat");
+    EXPECT_EQ(plain->port, 80);
+    const auto ported = SplitWebAddress("www.marvost.example:8080");
+    ASSERT_TRUE(ported);
+    EXPECT_EQ(ported->port, 8080);
+    EXPECT_EQ(ported->path, "/");
+}
+
+} // namespace
+} // namespace zd
