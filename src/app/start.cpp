@@ -9,6 +9,7 @@
 #include "platform/program_path.h"
 #include "settings/image_format.h"
 #include "strings/string_table.h"
+#include "ui/desktop.h"
 
 #include <FreeImage.h>
 
@@ -30,18 +31,6 @@ int RefuseSecondInstance() {
     return kExitRefused;
 }
 
-int RunDesktop() {
-    // The desktop window comes later; until then a start without a console
-    // action shows the usage text.
-    BuildFormatTables();
-    BuildStringTable();
-    ConsoleChannel console;
-    for (const std::string& line : UsageLines(ProgramBaseName())) {
-        console.printLine(line);
-    }
-    return kExitSuccess;
-}
-
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -59,7 +48,7 @@ int RunProgram(int argc, char** argv) {
     } else if (auto consoleStatus = SelectMode(arguments)) {
         status = *consoleStatus;
     } else {
-        status = RunDesktop();
+        status = RunDesktop(argc, argv);
     }
     FreeImage_DeInitialise();
     return status;

@@ -1,0 +1,41 @@
+#include "ui/add_chooser.h"
+
+#include "ui/builtin_icons.h"
+#include "ui/ui_text.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace zd {
+
+AddChooser::AddChooser(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(UiText("Menu", "Select Input Files"));
+    setModal(true);
+    setFixedSize(270, 160);
+    filesButton_ = addButton("InFiles", "Select Input File", 30, Choice::Files);
+    folderButton_ = addButton("InFolder", "Select Input Folder", 160, Choice::Folder);
+    filesButton_->setFocus();
+}
+
+QPushButton* AddChooser::addButton(const char* image, const char* captionKey, int x,
+                                   Choice choice) {
+    const QString caption = UiText("Menu", captionKey);
+    auto* button = new QPushButton(this);
+    button->setGeometry(x, 30, 80, 80);
+    button->setIcon(QIcon(BuiltinImage(QString::fromLatin1(image), 48)));
+    button->setIconSize(QSize(48, 48));
+    button->setAccessibleName(caption);
+    button->setToolTip(caption);
+    button->setAutoDefault(true);
+    auto* label = new QLabel(caption, this);
+    label->setGeometry(x - 20, 120, 120, 30);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setBuddy(button);
+    connect(button, &QPushButton::clicked, this, [this, choice] {
+        choice_ = choice;
+        accept();
+    });
+    return button;
+}
+
+} // namespace zd
