@@ -90,6 +90,7 @@ void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& 
     int visited = 0;
     int added = 0;
     for (const Entry& entry : ListFolder(baseFolder)) {
+        progress.waitWhilePaused();
         if (!progress.isRunning()) {
             break;
         }
