@@ -109,6 +109,7 @@ void MainWindow::buildActions() {
     }
     auto* options = new QAction(BuiltinIcon(QStringLiteral("OutFormat")),
                                 UiText("Menu", "Output Format Options"), this);
+    options->setToolTip(options->text());
     options->setEnabled(IsCommandAvailable(Command::OutputFormatOptions));
     connect(options, &QAction::triggered, this,
             [this] { runCommand(Command::OutputFormatOptions); });
@@ -355,7 +356,7 @@ void MainWindow::setStatus(const QString& text) {
     status_->setText(text);
 }
 
-void MainWindow::appendAddedRows() {
+void MainWindow::showAddedFiles() {
     std::string first;
     if (model_->appendQueued(&first) == 0) {
         return;
@@ -394,11 +395,16 @@ void MainWindow::fillOutputFolderBox() {
 }
 
 std::vector<int> MainWindow::selectedRows() const {
+    // Straight from the ranges: asking the model row by row costs a pass over
+    // every range for each row.
     std::vector<int> rows;
-    for (const QModelIndex& index : fileList_->selectionModel()->selectedRows()) {
-        rows.push_back(index.row());
+    for (const QItemSelectionRange& range : fileList_->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.push_back(row);
+        }
     }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -481,7 +487,7 @@ void MainWindow::addPaths(const QStringList& paths) {
             runFolderScan();
         }
         AddFile(list_, path, baseFolder_);
-        appendAddedRows();
+        showAddedFiles();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
 }
@@ -527,7 +533,7 @@ void MainWindow::selectInputFiles() {
     ++busy_;
     for (const QString& file : files) {
         AddFile(list_, ToStdString(file), baseFolder_);
-        appendAddedRows();
+        showAddedFiles();
         // Lets the list grow visibly while a long selection goes in.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
@@ -555,7 +561,7 @@ void MainWindow::runImport(int maximum, std::function<void()> work) {
     job.maximum = maximum;
     job.stopQuestion = UiText("Msg", "Ask break import");
     job.work = std::move(work);
-    job.onTick = [this] { appendAddedRows(); };
+    job.onTick = [this] { showAddedFiles(); };
     job.onEnd = [this](const ProgressOutcome& outcome) { showImportOutcome(outcome); };
     job.closeDelayMs = 700;
     ++busy_;

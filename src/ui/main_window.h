@@ -45,6 +45,9 @@ public:
 
     // What a drop of these paths does: folders are searched, files added.
     void addPaths(const QStringList& paths);
+    // Rows for the files added since the last call; the first file added to
+    // an empty output-folder box names the output folder.
+    void showAddedFiles();
 
     FileListModel& model() const { return *model_; }
     QTreeView* fileList() const { return fileList_; }
@@ -68,7 +71,6 @@ private:
     QToolButton* smallToolButton(QAction* action, const char* name);
 
     void setStatus(const QString& text);
-    void appendAddedRows();
     void fillOutputFolderBox();
     std::vector<int> selectedRows() const;
     bool listHasFocus() const;
