@@ -11,6 +11,9 @@ namespace zd {
 AddChooser::AddChooser(QWidget* parent) : QDialog(parent) {
     setWindowTitle(UiText("Menu", "Select Input Files"));
     setModal(true);
+    // A fixed-size window: a title and a close button, nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(270, 160);
     filesButton_ = addButton("InFiles", "Select Input File", 30, Choice::Files);
     folderButton_ = addButton("InFolder", "Select Input Folder", 160, Choice::Folder);

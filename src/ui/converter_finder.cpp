@@ -32,6 +32,9 @@ ConverterFinder::ConverterFinder(QWidget* parent, DesktopSeam& seam)
     : QDialog(parent), seam_(seam) {
     setWindowTitle(UiText("Custom-Converter", "Title"));
     setModal(true);
+    // A fixed-size window: a title and a close button, nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(370, 60);
 
     auto* fromLabel = new QLabel(UiText("Custom-Converter", "From"), this);

@@ -14,6 +14,9 @@ ProgressDialog::ProgressDialog(QWidget* parent, DesktopSeam& seam, RunProgress& 
       bar_(new QProgressBar(this)) {
     setWindowTitle(job_.title);
     setModal(true);
+    // A fixed-size window: a title and a close button, nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(300, 40);
     bar_->setGeometry(10, 10, 280, 20);
     bar_->setRange(0, std::max(job_.maximum, 0));
