@@ -24,8 +24,8 @@ QString ConverterSearchWord(const QString& field) {
 }
 
 QString ConverterSearchAddress(const QString& from, const QString& to) {
-    return QString::fromLatin1(kWebAddress) + QStringLiteral("/find/") + from +
-           QLatin1Char('-') + to + QLatin1Char('/');
+    return QString::fromLatin1(kWebAddress) + QStringLiteral("/find/") + from + QLatin1Char('-') +
+           to + QLatin1Char('/');
 }
 
 ConverterFinder::ConverterFinder(QWidget* parent, DesktopSeam& seam)

@@ -26,8 +26,8 @@ public:
 
     // Choosers return empty when cancelled. `filter` is in Qt's
     // "Label (patterns);;..." form; the first choice is selected.
-    virtual QStringList chooseOpenFiles(QWidget* parent, const QString& title,
-                                        const QString& start, const QString& filter) = 0;
+    virtual QStringList chooseOpenFiles(QWidget* parent, const QString& title, const QString& start,
+                                        const QString& filter) = 0;
     virtual QString chooseOpenFile(QWidget* parent, const QString& title, const QString& start,
                                    const QString& filter) = 0;
     // Asks nothing about an existing file: the caller does.

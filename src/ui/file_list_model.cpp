@@ -61,8 +61,8 @@ void FileListModel::removeRows(const std::vector<int>& sortedRows) {
     if (sortedRows.empty()) {
         return;
     }
-    const bool contiguous = sortedRows.back() - sortedRows.front() + 1 ==
-                            static_cast<int>(sortedRows.size());
+    const bool contiguous =
+        sortedRows.back() - sortedRows.front() + 1 == static_cast<int>(sortedRows.size());
     if (contiguous) {
         beginRemoveRows({}, sortedRows.front(), sortedRows.back());
         rows_.erase(rows_.begin() + sortedRows.front(), rows_.begin() + sortedRows.back() + 1);

@@ -51,8 +51,7 @@ constexpr const char* kSupportMail = "support@marvost.example";
 constexpr const char* kProductPage = "/frondel/pro/";
 
 std::string ListFileFilter() {
-    return T("Dialog", "Text Files") + "|*.txt;*.lst|" + T("Dialog", "All Files") +
-           " (*.*)|*.*";
+    return T("Dialog", "Text Files") + "|*.txt;*.lst|" + T("Dialog", "All Files") + " (*.*)|*.*";
 }
 
 // The default name of an imported or exported list: list.txt beside the
@@ -63,8 +62,8 @@ QString DefaultListName(const std::string& inputPath) {
 
 } // namespace
 
-MainWindow::MainWindow(ConversionSettings& settings, InterfaceSettings& interface,
-                       InputList& list, DesktopSeam& seam)
+MainWindow::MainWindow(ConversionSettings& settings, InterfaceSettings& interface, InputList& list,
+                       DesktopSeam& seam)
     : settings_(settings), interface_(interface), list_(list), seam_(seam) {
     setWindowTitle(ToQString(TitleText()));
     setWindowIcon(BuiltinIcon(QStringLiteral("Convert")));
@@ -379,8 +378,8 @@ void MainWindow::fillOutputFolderBox() {
     const QSignalBlocker blocker(outputFolderBox_);
     outputFolderBox_->clear();
     const QIcon icon = BuiltinIcon(QStringLiteral("FavFolder"));
-    const size_t limit =
-        std::min(entries.size(), static_cast<size_t>(std::max<int>(settings_.advanced.outFoldersNumber, 0)));
+    const size_t limit = std::min(
+        entries.size(), static_cast<size_t>(std::max<int>(settings_.advanced.outFoldersNumber, 0)));
     int selected = 0;
     for (size_t i = 0; i < limit; ++i) {
         if (entries[i].empty()) {
@@ -528,8 +527,8 @@ void MainWindow::openAddChooser() {
 
 void MainWindow::selectInputFiles() {
     const QStringList files =
-        seam_.chooseOpenFiles(this, UiText("Dialog", "Select Input Files"),
-                              ToQString(inputPath_), ChooserFilter(InputOpenFilter()));
+        seam_.chooseOpenFiles(this, UiText("Dialog", "Select Input Files"), ToQString(inputPath_),
+                              ChooserFilter(InputOpenFilter()));
     ++busy_;
     for (const QString& file : files) {
         AddFile(list_, ToStdString(file), baseFolder_);
@@ -584,8 +583,8 @@ void MainWindow::runFolderScan() {
 
 void MainWindow::selectOutputFolder() {
     const QString start = ToQString(FolderPartOf(ToStdString(outputFolderBox_->currentText())));
-    const std::string folder = ToStdString(
-        seam_.chooseFolder(this, UiText("Dialog", "Select Output Folder"), start));
+    const std::string folder =
+        ToStdString(seam_.chooseFolder(this, UiText("Dialog", "Select Output Folder"), start));
     if (!folder.empty() && IsExistingFolder(folder)) {
         const std::string chosen = WithTrailingSlash(folder);
         AddOutputFolder(chosen);
@@ -705,8 +704,8 @@ void MainWindow::removeSelected() {
     const int count = model_->rowCount();
     if (count > 0) {
         const QModelIndex next = model_->index(std::min(lastRemoved, count - 1));
-        fileList_->selectionModel()->setCurrentIndex(
-            next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        fileList_->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
     }
 }
 
@@ -730,8 +729,7 @@ void MainWindow::openManual() {
 
 void MainWindow::sendFeedback() {
     seam_.openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail) +
-                       QStringLiteral("?subject=") + windowTitle() +
-                       QStringLiteral(" Feedback")));
+                       QStringLiteral("?subject=") + windowTitle() + QStringLiteral(" Feedback")));
 }
 
 void MainWindow::visitHomepage() {

@@ -32,8 +32,8 @@ TEST(DesktopTest, ExitRecordsThePlacementAndKeepsOrClearsTheHistory) {
         int keepHistory;
     };
     for (const Case& c : {Case{0, 1}, Case{0, 0}, Case{1, 1}}) {
-        SCOPED_TRACE(testing::Message() << "maximised " << c.maximized << ", history "
-                                        << c.keepHistory);
+        SCOPED_TRACE(testing::Message()
+                     << "maximised " << c.maximized << ", history " << c.keepHistory);
         test::EnsureApplication();
         test::TempDir config;
         test::ScopedEnvironment home("XDG_CONFIG_HOME", config.path());

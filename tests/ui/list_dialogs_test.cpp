@@ -123,9 +123,9 @@ TEST_F(ListDialogsTest, ExportAndImportRoundTripPathsWithBlanksAndNonAsciiNames)
     EXPECT_EQ(seam_.choosers[0].title, "Export Input Files");
     EXPECT_EQ(seam_.choosers[0].start, "list.txt");
     EXPECT_EQ(seam_.choosers[0].filter, "Text Files (*.txt *.lst);;All Files (*)");
-    EXPECT_EQ(test::ReadFile(dir / "lists/list.txt"),
-              "\xEF\xBB\xBF" + files[0].toStdString() + "\r\n" + files[1].toStdString() +
-                  "\r\n" + files[2].toStdString() + "\r\n");
+    EXPECT_EQ(test::ReadFile(dir / "lists/list.txt"), "\xEF\xBB\xBF" + files[0].toStdString() +
+                                                          "\r\n" + files[1].toStdString() + "\r\n" +
+                                                          files[2].toStdString() + "\r\n");
     EXPECT_EQ(window_->statusText(), "Export complete, entries saved: 3");
 
     window_->runCommand(Command::New);

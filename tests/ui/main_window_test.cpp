@@ -157,36 +157,35 @@ QStringList MenuRows(QMenuBar* bar) {
 TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
     EXPECT_EQ(window_->windowTitle(), "Marvost Frondel ZAV 2.8");
     EXPECT_EQ(window_->minimumSize(), QSize(510, 330));
-    EXPECT_EQ(MenuRows(window_->menuBar()),
-              QStringList({"[File]",
-                           "New\tCtrl+N",
-                           "-",
-                           "Add Input Files...",
-                           "Select Output Folder...",
-                           "-",
-                           "Import Files...",
-                           "Export Files...",
-                           "-",
-                           "Exit\tAlt+X",
-                           "[Edit]",
-                           "Copy\tCtrl+C",
-                           "Delete\tCtrl+Del",
-                           "-",
-                           "Select All\tCtrl+A",
-                           "[Converter]",
-                           "!Convert\tF5",
-                           "-",
-                           "Find a File Converter...",
-                           "-",
-                           "!Preferences...",
-                           "[Help]",
-                           "User Manual...\tF1",
-                           "-",
-                           "Send Feedback",
-                           "Visit the Program's Homepage",
-                           "!Check For a New Version",
-                           "-",
-                           "!About..."}));
+    EXPECT_EQ(MenuRows(window_->menuBar()), QStringList({"[File]",
+                                                         "New\tCtrl+N",
+                                                         "-",
+                                                         "Add Input Files...",
+                                                         "Select Output Folder...",
+                                                         "-",
+                                                         "Import Files...",
+                                                         "Export Files...",
+                                                         "-",
+                                                         "Exit\tAlt+X",
+                                                         "[Edit]",
+                                                         "Copy\tCtrl+C",
+                                                         "Delete\tCtrl+Del",
+                                                         "-",
+                                                         "Select All\tCtrl+A",
+                                                         "[Converter]",
+                                                         "!Convert\tF5",
+                                                         "-",
+                                                         "Find a File Converter...",
+                                                         "-",
+                                                         "!Preferences...",
+                                                         "[Help]",
+                                                         "User Manual...\tF1",
+                                                         "-",
+                                                         "Send Feedback",
+                                                         "Visit the Program's Homepage",
+                                                         "!Check For a New Version",
+                                                         "-",
+                                                         "!About..."}));
 
     QStringList tools;
     for (QAction* action : find<QToolBar>("mainToolbar")->actions()) {
@@ -237,8 +236,8 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
              ASSERT_EQ(seam_.messages.size(), 1u);
              EXPECT_EQ(seam_.messages[0].kind, DesktopSeam::Kind::Error);
              EXPECT_EQ(seam_.messages[0].title, "Error");
-             EXPECT_EQ(seam_.messages[0].text, QString::fromStdString(
-                                                   "Unable to open the file: " + ManualPath() + "!"));
+             EXPECT_EQ(seam_.messages[0].text,
+                       QString::fromStdString("Unable to open the file: " + ManualPath() + "!"));
              EXPECT_TRUE(seam_.opened.empty());
          }},
         {"Ctrl+N",
@@ -318,14 +317,16 @@ TEST_F(MainWindowTest, PopupOpensOnARightClickOnlyWithASelectedRow) {
     QStringList shown;
     auto rightClick = [&] {
         shown.clear();
-        Soon([&] {
-            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* action : popup->actions()) {
-                    shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        Soon(
+            [&] {
+                if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    for (QAction* action : popup->actions()) {
+                        shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                    }
+                    popup->close();
                 }
-                popup->close();
-            }
-        }, 50);
+            },
+            50);
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 5),
                                 window_->fileList()->viewport()->mapToGlobal(QPoint(20, 5)));
         QApplication::sendEvent(window_->fileList()->viewport(), &event);
@@ -407,25 +408,37 @@ TEST_F(MainWindowTest, AddChooserRunsTheChosenCommand) {
     seam_.folderToChoose = QString::fromStdString(dir / "folder");
 
     enum class Press { Files, Folder, Escape };
-    auto choose = [&](Press press) {
-        Soon([&, press] {
-            auto* chooser = qobject_cast<AddChooser*>(QApplication::activeModalWidget());
-            ASSERT_NE(chooser, nullptr);
-            EXPECT_EQ(chooser->windowTitle(), "Add Input Files...");
-            EXPECT_EQ(chooser->size(), QSize(270, 160));
-            EXPECT_EQ(chooser->filesButton()->accessibleName(), "Add Input File...");
-            EXPECT_EQ(chooser->folderButton()->accessibleName(), "Add Input Folder...");
-            EXPECT_EQ(chooser->focusWidget(), chooser->filesButton());
-            if (press == Press::Escape) {
-                QTest::keyClick(chooser, Qt::Key_Escape);
-            } else {
-                (press == Press::Files ? chooser->filesButton() : chooser->folderButton())->click();
-            }
-        });
-        window_->action(Command::AddChooser)->trigger();
+    bool opened = false;
+    auto choose = [&](Press press, bool byDoubleClick = false) {
+        opened = false;
+        Soon(
+            [&, press] {
+                auto* chooser = qobject_cast<AddChooser*>(QApplication::activeModalWidget());
+                ASSERT_NE(chooser, nullptr);
+                opened = true;
+                EXPECT_EQ(chooser->windowTitle(), "Add Input Files...");
+                EXPECT_EQ(chooser->size(), QSize(270, 160));
+                EXPECT_EQ(chooser->filesButton()->accessibleName(), "Add Input File...");
+                EXPECT_EQ(chooser->folderButton()->accessibleName(), "Add Input Folder...");
+                EXPECT_EQ(chooser->focusWidget(), chooser->filesButton());
+                if (press == Press::Escape) {
+                    QTest::keyClick(chooser, Qt::Key_Escape);
+                } else {
+                    (press == Press::Files ? chooser->filesButton() : chooser->folderButton())
+                        ->click();
+                }
+            },
+            byDoubleClick ? 50 : 0);
+        if (byDoubleClick) {
+            QTest::mouseDClick(window_->fileList()->viewport(), Qt::LeftButton);
+            QTest::qWait(100);
+        } else {
+            window_->action(Command::AddChooser)->trigger();
+        }
     };
 
-    choose(Press::Escape);
+    choose(Press::Escape, true); // a double click on the list opens it too
+    EXPECT_TRUE(opened);
     EXPECT_TRUE(seam_.choosers.empty());
 
     choose(Press::Files);
@@ -478,8 +491,9 @@ TEST_F(MainWindowTest, SelectOutputFolderPutsAnExistingFolderFirstInTheHistory) 
 TEST_F(MainWindowTest, StaysQuickWithAHundredThousandRows) {
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 100000; ++i) {
-        AddFile(list_, "/pictures/folder " + std::to_string(i % 97) + "/picture" +
-                           std::to_string(i) + ".gif",
+        AddFile(list_,
+                "/pictures/folder " + std::to_string(i % 97) + "/picture" + std::to_string(i) +
+                    ".gif",
                 "");
     }
     window_->showAddedFiles();
@@ -501,8 +515,8 @@ TEST_F(MainWindowTest, StaysQuickWithAHundredThousandRows) {
          {range(0, 19999), range(30000, 59999), range(70000, 70000), range(99999, 99999)}) {
         chosen.append(part);
     }
-    window_->fileList()->selectionModel()->select(
-        chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window_->fileList()->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
     QTest::keySequence(window_->fileList(), QKeySequence("Ctrl+Del"));
     ASSERT_EQ(window_->model().rowCount(), 49998);
     ASSERT_EQ(list_.size(), 49998u);
