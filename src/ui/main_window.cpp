@@ -501,7 +501,9 @@ void MainWindow::newList() {
     model_->appendQueued();
     model_->clear();
     {
+        // No item chosen: an empty box shows no folder icon either.
         const QSignalBlocker blocker(outputFolderBox_);
+        outputFolderBox_->setCurrentIndex(-1);
         outputFolderBox_->setEditText(QString());
     }
     setStatus(UiText("General", "Ready"));
