@@ -67,11 +67,23 @@ protected:
         return event.isAccepted();
     }
 
-    // Runs a command that ends in a progress window, until that has closed.
+    // Runs a command that ends in a progress window, until that has closed;
+    // notes the window's title and the bar's maximum.
     void runAndWait(Command command) {
+        progressTitle_.clear();
+        progressMaximum_ = -1;
+        Soon([this] {
+            if (auto* dialog = qobject_cast<ProgressDialog*>(QApplication::activeModalWidget())) {
+                progressTitle_ = dialog->windowTitle();
+                progressMaximum_ = dialog->findChild<QProgressBar*>()->maximum();
+            }
+        });
         window_->runCommand(command);
         QTest::qWait(10);
     }
+
+    QString progressTitle_;
+    int progressMaximum_ = -1;
 
     InputList list_;
     RecordingSeam seam_;
@@ -127,6 +139,8 @@ TEST_F(ListDialogsTest, ExportAndImportRoundTripPathsWithBlanksAndNonAsciiNames)
                                                           "\r\n" + files[1].toStdString() + "\r\n" +
                                                           files[2].toStdString() + "\r\n");
     EXPECT_EQ(window_->statusText(), "Export complete, entries saved: 3");
+    EXPECT_EQ(progressTitle_, "Exporting");
+    EXPECT_EQ(progressMaximum_, 3);
 
     window_->runCommand(Command::New);
     seam_.fileToChoose = QString::fromStdString(dir / "lists/list.txt");
@@ -135,6 +149,8 @@ TEST_F(ListDialogsTest, ExportAndImportRoundTripPathsWithBlanksAndNonAsciiNames)
     EXPECT_EQ(seam_.choosers.back().start, "list.txt"); // New forgot the last list
     EXPECT_EQ(rows(), files);
     EXPECT_EQ(window_->statusText(), "Import complete, new files added: 3");
+    EXPECT_EQ(progressTitle_, "Importing");
+    EXPECT_EQ(progressMaximum_, 4); // three line feeds, and a last line without one
 
     runAndWait(Command::ImportList);
     EXPECT_EQ(seam_.choosers.back().start, QString::fromStdString(dir / "lists/list.txt"));
