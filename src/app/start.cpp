@@ -9,6 +9,7 @@
 #include "platform/program_path.h"
 #include "settings/image_format.h"
 #include "strings/string_table.h"
+#include "ui/desktop.h"
 
 #include <FreeImage.h>
 
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace zd {
-
-namespace {
-
-int RunDesktop() {
-    // The desktop window comes later; until then a start without a console
-    // action shows the usage text.
-    ConsoleChannel console;
-    for (const std::string& line : UsageLines(ProgramBaseName())) {
-        console.printLine(line);
-    }
-    return kExitSuccess;
-}
-
-} // namespace
 
 int RunProgram(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -62,7 +49,7 @@ int RunProgram(int argc, char** argv) {
     } else if (auto consoleStatus = SelectMode(arguments)) {
         status = *consoleStatus;
     } else {
-        status = RunDesktop();
+        status = RunDesktop(argc, argv);
     }
     FreeImage_DeInitialise();
     return status;

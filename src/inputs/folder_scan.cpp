@@ -124,6 +124,7 @@ void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& 
     int visited = 0;
     int added = 0;
     for (const Entry& entry : ListFolder(baseFolder, &scan.unreachable)) {
+        progress.waitWhilePaused();
         if (!progress.isRunning()) {
             break;
         }

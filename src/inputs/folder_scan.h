@@ -14,8 +14,8 @@ int ScanFolder(InputList& list, const std::string& folder, const std::string& ba
 
 // The folder scan thread's work: searches `baseFolder`, publishing the count of
 // top-level entries visited in progress.processed and adding the number of
-// files added to progress.done. A stop request is honoured between top-level
-// entries; a subfolder that has begun is searched to its end.
+// files added to progress.done. A stop request and a pause are honoured
+// between top-level entries; a subfolder that has begun is searched to its end.
 void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& progress);
 
 // The number of top-level entries of `folder` (sizes the desktop's progress bar).

@@ -149,6 +149,7 @@ void RunListRead(InputList& list, const std::string& listPath, const std::string
     int used = 0;
     int added = 0;
     for (const std::string& line : ReadListLines(listPath, problem)) {
+        progress.waitWhilePaused();
         if (!progress.isRunning()) {
             break;
         }
@@ -170,6 +171,10 @@ ExportResult WriteListFile(const std::string& listPath, const std::vector<std::s
     ExportResult result;
     std::string bytes = "\xEF\xBB\xBF";
     for (size_t i = 0; i < paths.size() && progress.isRunning(); ++i) {
+        progress.waitWhilePaused();
+        if (!progress.isRunning()) {
+            break;
+        }
         progress.setProcessed(static_cast<int32_t>(i + 1));
         bytes += paths[i];
         bytes += "\r\n";

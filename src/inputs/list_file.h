@@ -19,8 +19,8 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
 // The list read thread's work: adds every existing file a line names, and
 // searches every folder a line names; lines naming nothing are skipped.
 // progress.processed counts the lines used; the number of files added goes
-// to progress.done. A stop request is honoured between lines. `problem` as
-// for ReadListLines.
+// to progress.done. A stop request and a pause are honoured between lines.
+// `problem` as for ReadListLines.
 void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
                  RunProgress& progress, std::string* problem = nullptr);
 
@@ -30,7 +30,8 @@ struct ExportResult {
 };
 
 // Writes `paths` as a list file: UTF-8 byte-order mark, one path per line
-// ended by CR LF, in order, until a stop is requested; the file is replaced
+// ended by CR LF, in order, until a stop is requested (a pause holds it
+// between entries); the file is replaced
 // only once it is complete.
 ExportResult WriteListFile(const std::string& listPath, const std::vector<std::string>& paths,
                            RunProgress& progress);

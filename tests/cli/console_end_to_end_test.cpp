@@ -290,11 +290,14 @@ TEST_F(ConsoleTest, QuotedPathSplitOverArguments) {
 }
 
 TEST_F(ConsoleTest, NoInputOptionStartsNoConversion) {
-    auto result = run({"--pause", "-v"});
-    EXPECT_EQ(result.status, 0);
+    // These start the desktop; without a display it refuses on standard error.
+    const std::string noDisplay = "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= ";
+    for (auto arguments : {std::vector<std::string>{"--pause", "-v"}, {"-i=photo.gif"}}) {
+        auto result = test::RunProgram(arguments, dir.path(), noDisplay);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, "");
+    }
     EXPECT_TRUE(outputs().empty());
-    auto skipped = run({"-i=photo.gif"});
-    EXPECT_EQ(skipped.status, 0);
 }
 
 TEST_F(ConsoleTest, PauseAfterErrorOnlyWhenGivenBefore) {

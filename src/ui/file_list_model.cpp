@@ -1,0 +1,89 @@
+#include "ui/file_list_model.h"
+
+#include "ui/ui_text.h"
+
+namespace zd {
+
+FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    return ToQString(rows_[static_cast<size_t>(index.row())]);
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return UiText("General", "Filename");
+    }
+    return {};
+}
+
+void FileListModel::queuePath(const std::string& path) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(path);
+}
+
+size_t FileListModel::appendQueued(std::string* first) {
+    std::vector<std::string> taken;
+    {
+        std::lock_guard lock(queueMutex_);
+        taken.swap(queue_);
+    }
+    if (taken.empty()) {
+        return 0;
+    }
+    if (first) {
+        *first = taken.front();
+    }
+    const int at = rowCount();
+    beginInsertRows({}, at, at + static_cast<int>(taken.size()) - 1);
+    rows_.reserve(rows_.size() + taken.size());
+    for (std::string& path : taken) {
+        rows_.push_back(std::move(path));
+    }
+    endInsertRows();
+    return taken.size();
+}
+
+void FileListModel::clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void FileListModel::removeRows(const std::vector<int>& sortedRows) {
+    if (sortedRows.empty()) {
+        return;
+    }
+    const bool contiguous =
+        sortedRows.back() - sortedRows.front() + 1 == static_cast<int>(sortedRows.size());
+    if (contiguous) {
+        beginRemoveRows({}, sortedRows.front(), sortedRows.back());
+        rows_.erase(rows_.begin() + sortedRows.front(), rows_.begin() + sortedRows.back() + 1);
+        endRemoveRows();
+        return;
+    }
+    // Scattered rows go in one pass: removing them one by one would move the
+    // tail of a long list once per row.
+    beginResetModel();
+    std::vector<std::string> kept;
+    kept.reserve(rows_.size() - sortedRows.size());
+    size_t next = 0;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        if (next < sortedRows.size() && static_cast<size_t>(sortedRows[next]) == row) {
+            ++next;
+        } else {
+            kept.push_back(std::move(rows_[row]));
+        }
+    }
+    rows_.swap(kept);
+    endResetModel();
+}
+
+} // namespace zd

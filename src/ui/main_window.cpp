@@ -1,0 +1,754 @@
+#include "ui/main_window.h"
+
+#include "app/identity.h"
+#include "inputs/folder_scan.h"
+#include "inputs/input_list.h"
+#include "inputs/list_file.h"
+#include "inputs/output_history.h"
+#include "platform/path_words.h"
+#include "settings/conversion_settings.h"
+#include "settings/image_format.h"
+#include "settings/interface_settings.h"
+#include "strings/string_table.h"
+#include "ui/add_chooser.h"
+#include "ui/converter_finder.h"
+#include "ui/desktop_seam.h"
+#include "ui/file_list_model.h"
+#include "ui/manual_path.h"
+#include "ui/progress_dialog.h"
+#include "ui/theme_images.h"
+#include "ui/ui_text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace zd {
+
+namespace {
+
+constexpr int kMinimumWidth = 510;
+constexpr int kMinimumHeight = 330;
+// Deleting more rows than this rebuilds the list in one pass instead of
+// removing entries one at a time.
+constexpr size_t kRebuildThreshold = 64;
+// Where Send Feedback and Visit Homepage lead.
+constexpr const char* kSupportMail = "support@marvost.example";
+constexpr const char* kProductPage = "/frondel/pro/";
+
+std::string ListFileFilter() {
+    return T("Dialog", "Text Files") + "|*.txt;*.lst|" + T("Dialog", "All Files") + " (*.*)|*.*";
+}
+
+// The default name of an imported or exported list: list.txt beside the
+// last list used.
+QString DefaultListName(const std::string& inputPath) {
+    return ToQString(FolderPartOf(inputPath) + "list.txt");
+}
+
+} // namespace
+
+MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
+    : records_(settings), settings_(settings.conversion), interface_(settings.interface),
+      list_(list), seam_(seam) {
+    setWindowTitle(ToQString(TitleText()));
+    // The built-in pictures, then the chosen theme over them.
+    themes_ = ScanThemes();
+    LoadTheme(images_, interface_, themes_, kAllThemeSets);
+    setWindowIcon(images_.button(QStringLiteral("Convert")));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setAcceptDrops(true);
+    model_ = new FileListModel(this);
+    // Runs on whichever thread adds the file; the rows follow on this one.
+    SetAddFileListener([model = model_](const std::string& path) { model->queuePath(path); });
+    buildActions();
+    buildMenus();
+    buildToolbar();
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    statusBar()->addWidget(status_, 1);
+    statusBar()->setSizeGripEnabled(true);
+    buildContent();
+}
+
+MainWindow::~MainWindow() {
+    SetAddFileListener(nullptr);
+}
+
+void MainWindow::buildActions() {
+    for (const MenuItem& item : MenuTable()) {
+        if (!item.key) {
+            continue;
+        }
+        QString text = UiText("Menu", item.key);
+        if (*item.shortcut) {
+            text += QLatin1Char('\t') + QString::fromLatin1(item.shortcut);
+        }
+        auto* action = new QAction(images_.menuIcon(QString::fromLatin1(item.image)), text, this);
+        action->setToolTip(UiText("Menu", item.key));
+        action->setIconVisibleInMenu(true);
+        if (*item.shortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+        }
+        action->setEnabled(IsCommandAvailable(item.command));
+        const Command command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        actions_[command] = action;
+    }
+    auto* options = new QAction(images_.menuIcon(QStringLiteral("OutFormat")),
+                                UiText("Menu", "Output Format Options"), this);
+    options->setToolTip(options->text());
+    options->setEnabled(IsCommandAvailable(Command::OutputFormatOptions));
+    connect(options, &QAction::triggered, this,
+            [this] { runCommand(Command::OutputFormatOptions); });
+    actions_[Command::OutputFormatOptions] = options;
+
+    // New, Exit, Convert and the manual answer anywhere in the window; Copy,
+    // Delete and Select All only while the file list has the focus.
+    for (Command command : {Command::New, Command::Exit, Command::Convert, Command::Manual}) {
+        actions_[command]->setShortcutContext(Qt::WindowShortcut);
+        addAction(actions_[command]);
+    }
+    for (Command command : {Command::Copy, Command::Delete, Command::SelectAll}) {
+        actions_[command]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+}
+
+void MainWindow::buildMenus() {
+    std::map<std::string, QMenu*> menus;
+    for (const MenuItem& item : MenuTable()) {
+        QMenu*& menu = menus[item.menu];
+        if (!menu) {
+            menu = menuBar()->addMenu(UiText("Menu", item.menu));
+        }
+        if (item.key) {
+            menu->addAction(actions_.at(item.command));
+        } else {
+            menu->addSeparator();
+        }
+    }
+    popup_ = new QMenu(this);
+    popup_->addAction(actions_.at(Command::Copy));
+    popup_->addAction(actions_.at(Command::Delete));
+    popup_->addSeparator();
+    popup_->addAction(actions_.at(Command::SelectAll));
+}
+
+void MainWindow::buildToolbar() {
+    toolbar_ = addToolBar(QStringLiteral("main"));
+    toolbar_->setObjectName(QStringLiteral("mainToolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    const int size = ToolbarIconSize(interface_.uiSize);
+    toolbar_->setIconSize(QSize(size, size));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const ToolbarItem& item : ToolbarTable()) {
+        if (!item.image) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        QAction* action = actions_.at(item.command);
+        toolbar_->addAction(action);
+        QWidget* button = toolbar_->widgetForAction(action);
+        // The toolbar has pictures of its own, at its own size.
+        if (auto* tool = qobject_cast<QToolButton*>(button)) {
+            tool->setIcon(images_.toolbarIcon(QString::fromLatin1(item.image)));
+        }
+        button->setToolTip(UiText("Menu", item.key));
+        button->setAccessibleName(UiText("Menu", item.key));
+    }
+}
+
+QToolButton* MainWindow::smallToolButton(QAction* action, const char* name) {
+    auto* button = new QToolButton(container_);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setDefaultAction(action);
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setAccessibleName(action->toolTip());
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+void MainWindow::buildContent() {
+    container_ = new QWidget(this);
+    container_->setObjectName(QStringLiteral("container"));
+    setCentralWidget(container_);
+    container_->installEventFilter(this);
+
+    fileList_ = new QTreeView(container_);
+    fileList_->setObjectName(QStringLiteral("fileList"));
+    fileList_->setModel(model_);
+    fileList_->setRootIsDecorated(false);
+    fileList_->setItemsExpandable(false);
+    fileList_->setUniformRowHeights(true);
+    fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fileList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fileList_->setTextElideMode(Qt::ElideMiddle);
+    fileList_->header()->setStretchLastSection(false);
+    fileList_->header()->setSectionsMovable(false);
+    fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    fileList_->setAccessibleName(UiText("General", "Filename"));
+    fileList_->viewport()->installEventFilter(this);
+    for (Command command : {Command::Copy, Command::Delete, Command::SelectAll}) {
+        fileList_->addAction(actions_.at(command));
+    }
+    connect(fileList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (fileList_->selectionModel()->hasSelection()) {
+            popup_->exec(fileList_->viewport()->mapToGlobal(at));
+        }
+    });
+
+    outputFolderLabel_ = new QLabel(UiText("General", "Output Folder"), container_);
+    outputFolderLabel_->setObjectName(QStringLiteral("outputFolderLabel"));
+    // The label's box starts 15 pixels below it: the text keeps to the top.
+    outputFolderLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    outputFolderBox_ = new QComboBox(container_);
+    outputFolderBox_->setObjectName(QStringLiteral("outputFolderBox"));
+    outputFolderBox_->setEditable(true);
+    outputFolderBox_->setInsertPolicy(QComboBox::NoInsert);
+    outputFolderBox_->setAccessibleName(outputFolderLabel_->text());
+    outputFolderLabel_->setBuddy(outputFolderBox_);
+    connect(outputFolderBox_, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { outputFolder_ = ToStdString(text); });
+    outputFolderButton_ =
+        smallToolButton(actions_.at(Command::SelectOutputFolder), "outputFolderButton");
+    outputFolderButton_->setIcon(images_.menuIcon(QStringLiteral("OutFolder")));
+
+    outputFormatLabel_ = new QLabel(UiText("General", "Output Format"), container_);
+    outputFormatLabel_->setObjectName(QStringLiteral("outputFormatLabel"));
+    outputFormatLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    outputFormatBox_ = new QComboBox(container_);
+    outputFormatBox_->setObjectName(QStringLiteral("outputFormatBox"));
+    outputFormatBox_->setAccessibleName(outputFormatLabel_->text());
+    outputFormatLabel_->setBuddy(outputFormatBox_);
+    const auto formats = ProductOutputFormats();
+    const auto texts = OutputFormatDropDownText();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        outputFormatBox_->addItem(ToQString(texts[i]), static_cast<int>(i));
+        if (settings_.output.format == formats[i]) {
+            outputFormatBox_->setCurrentIndex(static_cast<int>(i));
+        }
+    }
+    connect(outputFormatBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const int at = outputFormatBox_->itemData(index).toInt();
+        if (index >= 0 && at >= 0 && static_cast<size_t>(at) < ProductOutputFormats().size()) {
+            settings_.output.format = std::string(ProductOutputFormats()[at]);
+        }
+    });
+    outputFormatButton_ =
+        smallToolButton(actions_.at(Command::OutputFormatOptions), "outputFormatButton");
+
+    convertButton_ = new QToolButton(container_);
+    convertButton_->setObjectName(QStringLiteral("convertButton"));
+    convertButton_->setDefaultAction(actions_.at(Command::Convert));
+    convertButton_->setIcon(images_.button(QStringLiteral("Convert")));
+    convertButton_->setIconSize(QSize(64, 64));
+    convertButton_->setToolTip(UiText("General", "Convert"));
+    convertButton_->setAccessibleName(UiText("General", "Convert"));
+    convertButton_->setFocusPolicy(Qt::StrongFocus);
+
+    setTabOrder(fileList_, outputFolderBox_);
+    setTabOrder(outputFolderBox_, outputFolderButton_);
+    setTabOrder(outputFolderButton_, outputFormatBox_);
+    setTabOrder(outputFormatBox_, outputFormatButton_);
+    setTabOrder(outputFormatButton_, convertButton_);
+}
+
+// The controls follow the window: W is the inner width, R the height left
+// between the toolbar and the status bar.
+void MainWindow::layoutContent() {
+    const int w = container_->width();
+    const int r = container_->height();
+    fileList_->setGeometry(10, 10, w - 130, r - 109);
+    fileList_->header()->resizeSection(0, w - 160);
+    outputFolderLabel_->setGeometry(10, r - 94, w - 130, 20);
+    outputFolderBox_->setGeometry(10, r - 79, w - 130, 21);
+    outputFolderButton_->setGeometry(w - 114, r - 80, 24, 24);
+    outputFormatLabel_->setGeometry(10, r - 54, w - 130, 20);
+    outputFormatBox_->setGeometry(10, r - 39, w - 130, 21);
+    outputFormatButton_->setGeometry(w - 114, r - 40, 24, 24);
+    convertButton_->setGeometry(w - 110, 10, 100, 100);
+}
+
+void MainWindow::start() {
+    resize(std::max(interface_.width, kMinimumWidth), std::max(interface_.height, kMinimumHeight));
+    move(interface_.x, interface_.y);
+    newList();
+    if (interface_.isMaximized) {
+        showMaximized();
+    } else {
+        show();
+    }
+    layoutContent();
+}
+
+void MainWindow::runCommand(Command command) {
+    if (busy_ || !IsCommandAvailable(command)) {
+        return;
+    }
+    switch (command) {
+    case Command::New:
+        newList();
+        break;
+    case Command::Exit:
+        close();
+        break;
+    case Command::AddChooser:
+        openAddChooser();
+        break;
+    case Command::SelectInputFiles:
+        selectInputFiles();
+        break;
+    case Command::SelectInputFolder:
+        selectInputFolder();
+        break;
+    case Command::SelectOutputFolder:
+        selectOutputFolder();
+        break;
+    case Command::ImportList:
+        importList();
+        break;
+    case Command::ExportList:
+        exportList();
+        break;
+    case Command::Copy:
+        copySelection();
+        break;
+    case Command::Delete:
+        removeSelected();
+        break;
+    case Command::SelectAll:
+        selectAll();
+        break;
+    case Command::FindConverter:
+        findConverter();
+        break;
+    case Command::Manual:
+        openManual();
+        break;
+    case Command::SendFeedback:
+        sendFeedback();
+        break;
+    case Command::VisitHomepage:
+        visitHomepage();
+        break;
+    default:
+        break;
+    }
+}
+
+QString MainWindow::statusText() const {
+    return status_->text();
+}
+
+void MainWindow::setStatus(const QString& text) {
+    status_->setText(text);
+}
+
+void MainWindow::showAddedFiles() {
+    std::string first;
+    if (model_->appendQueued(&first) == 0) {
+        return;
+    }
+    // The first file added to an empty box names the output folder: the
+    // folder being searched, else the file's own folder.
+    if (outputFolderBox_->currentText().isEmpty()) {
+        const std::string folder = baseFolder_.empty() ? FolderPartOf(first) : baseFolder_;
+        AddOutputFolder(records_, folder);
+        outputFolder_ = folder;
+        fillOutputFolderBox();
+    }
+}
+
+void MainWindow::fillOutputFolderBox() {
+    const std::vector<std::string> entries = OutputFolderEntries(interface_);
+    if (entries.empty()) {
+        return;
+    }
+    const QSignalBlocker blocker(outputFolderBox_);
+    outputFolderBox_->clear();
+    const QIcon icon = images_.menuIcon(QStringLiteral("FavFolder"));
+    const size_t limit = std::min(
+        entries.size(), static_cast<size_t>(std::max<int>(settings_.advanced.outFoldersNumber, 0)));
+    int selected = 0;
+    for (size_t i = 0; i < limit; ++i) {
+        if (entries[i].empty()) {
+            continue;
+        }
+        if (entries[i] == outputFolder_) {
+            selected = outputFolderBox_->count();
+        }
+        outputFolderBox_->addItem(icon, ToQString(entries[i]));
+    }
+    outputFolderBox_->setCurrentIndex(selected);
+}
+
+std::vector<int> MainWindow::selectedRows() const {
+    // Straight from the ranges: asking the model row by row costs a pass over
+    // every range for each row.
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : fileList_->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+bool MainWindow::listHasFocus() const {
+    // The window's focus widget stays the list while its menus are open.
+    return focusWidget() == fileList_;
+}
+
+void MainWindow::recordPlacement() {
+    if (isMinimized()) {
+        return;
+    }
+    if (isMaximized()) {
+        interface_.isMaximized = 1;
+        return;
+    }
+    interface_.isMaximized = 0;
+    interface_.width = width();
+    interface_.height = height();
+    interface_.x = x();
+    interface_.y = y();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    recordPlacement();
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!busy_ && event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!busy_ && event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths << url.toLocalFile();
+        }
+    }
+    if (busy_ || paths.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The file manager waits for the drop to finish: the scan runs after it.
+    QTimer::singleShot(0, this, [this, paths] { addPaths(paths); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == container_ && fileList_ && event->type() == QEvent::Resize) {
+        layoutContent();
+    } else if (fileList_ && watched == fileList_->viewport() &&
+               event->type() == QEvent::MouseButtonDblClick &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        QTimer::singleShot(0, this, [this] { runCommand(Command::AddChooser); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::addPaths(const QStringList& paths) {
+    if (busy_) {
+        return;
+    }
+    for (const QString& dropped : paths) {
+        std::string path = ToStdString(dropped);
+        if (IsExistingFolder(path)) {
+            baseFolder_ = WithTrailingSlash(path);
+            runFolderScan();
+        }
+        AddFile(list_, path, baseFolder_);
+        showAddedFiles();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+}
+
+void MainWindow::newList() {
+    fillOutputFolderBox();
+    baseFolder_.clear();
+    inputPath_.clear();
+    outputFolder_.clear();
+    BuildAcceptedInputExtensions();
+    list_.clear();
+    model_->appendQueued();
+    model_->clear();
+    {
+        // No item chosen: an empty box shows no folder icon either.
+        const QSignalBlocker blocker(outputFolderBox_);
+        outputFolderBox_->setCurrentIndex(-1);
+        outputFolderBox_->setEditText(QString());
+    }
+    setStatus(UiText("General", "Ready"));
+    fileList_->setFocus();
+}
+
+void MainWindow::openAddChooser() {
+    AddChooser chooser(images_, this);
+    chooser.exec();
+    chooser.hide();
+    switch (chooser.choice()) {
+    case AddChooser::Choice::Files:
+        selectInputFiles();
+        break;
+    case AddChooser::Choice::Folder:
+        selectInputFolder();
+        break;
+    case AddChooser::Choice::None:
+        break;
+    }
+    activateWindow();
+}
+
+void MainWindow::selectInputFiles() {
+    const QStringList files =
+        seam_.chooseOpenFiles(this, UiText("Dialog", "Select Input Files"), ToQString(inputPath_),
+                              ChooserFilter(InputOpenFilter()));
+    ++busy_;
+    for (const QString& file : files) {
+        AddFile(list_, ToStdString(file), baseFolder_);
+        showAddedFiles();
+        // Lets the list grow visibly while a long selection goes in.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    --busy_;
+    inputPath_.clear();
+}
+
+void MainWindow::selectInputFolder() {
+    std::string start = baseFolder_;
+    if (start.empty() && !inputPath_.empty()) {
+        start = FolderPartOf(inputPath_);
+    }
+    const std::string folder = ToStdString(
+        seam_.chooseFolder(this, UiText("Dialog", "Select Input Folder"), ToQString(start)));
+    if (folder.empty() || !IsExistingFolder(folder)) {
+        return;
+    }
+    baseFolder_ = WithTrailingSlash(folder);
+    runFolderScan();
+}
+
+void MainWindow::runImport(int maximum, std::function<void()> work) {
+    ProgressDialog::Job job;
+    job.title = UiText("Dialog", "Import Progress");
+    job.maximum = maximum;
+    job.stopQuestion = UiText("Msg", "Ask break import");
+    job.work = std::move(work);
+    job.onTick = [this] { showAddedFiles(); };
+    job.onEnd = [this](const ProgressOutcome& outcome) { showImportOutcome(outcome); };
+    job.closeDelayMs = 700;
+    ++busy_;
+    ProgressDialog dialog(this, seam_, progress_, std::move(job));
+    dialog.run();
+    --busy_;
+    activateWindow();
+}
+
+void MainWindow::showImportOutcome(const ProgressOutcome& outcome) {
+    setStatus(outcome.stopped ? UiText("Msg", "Import is not complete")
+                              : ToQString(Substitute(T("Msg", "Import complete"),
+                                                     std::to_string(outcome.done))));
+}
+
+void MainWindow::runFolderScan() {
+    const std::string base = baseFolder_;
+    runImport(CountFolderEntries(base), [this, base] { RunFolderScan(list_, base, progress_); });
+}
+
+void MainWindow::selectOutputFolder() {
+    const QString start = ToQString(FolderPartOf(ToStdString(outputFolderBox_->currentText())));
+    const std::string folder =
+        ToStdString(seam_.chooseFolder(this, UiText("Dialog", "Select Output Folder"), start));
+    if (!folder.empty() && IsExistingFolder(folder)) {
+        const std::string chosen = WithTrailingSlash(folder);
+        AddOutputFolder(records_, chosen);
+        outputFolder_ = chosen;
+        fillOutputFolderBox();
+    }
+    layoutContent();
+}
+
+void MainWindow::importList() {
+    const std::string path = ToStdString(
+        seam_.chooseOpenFile(this, UiText("Dialog", "Import Input Files"),
+                             DefaultListName(inputPath_), ChooserFilter(ListFileFilter())));
+    if (path.empty() || FileSizeOf(path) <= 0) {
+        return;
+    }
+    inputPath_ = path;
+    const std::string base = baseFolder_;
+    const int64_t lines = CountLines(path);
+    const int maximum = static_cast<int>(std::min<int64_t>(lines + 1, INT32_MAX));
+    runImport(maximum, [this, path, base] { RunListRead(list_, path, base, progress_); });
+}
+
+void MainWindow::exportList() {
+    if (model_->rowCount() == 0) {
+        seam_.showMessage(this, DesktopSeam::Kind::Warning, UiText("Msg", "Warning"),
+                          UiText("Msg", "Empty input files"));
+        return;
+    }
+    std::string path = ToStdString(
+        seam_.chooseSaveFile(this, UiText("Dialog", "Export Input Files"),
+                             DefaultListName(inputPath_), ChooserFilter(ListFileFilter())));
+    if (path.empty()) {
+        return;
+    }
+    if (ExtensionOf(path).empty()) {
+        path += ".txt";
+    }
+    if (FileSizeOf(path) > 0 &&
+        !seam_.askYesNo(this, UiText("Msg", "Warning"), UiText("Msg", "Ask overwrite file"))) {
+        return;
+    }
+    inputPath_ = path;
+    // The window is blocked while the thread runs, so the rows cannot change.
+    const std::vector<std::string> rows = model_->paths();
+    ExportResult result;
+    ProgressDialog::Job job;
+    job.title = UiText("Dialog", "Export Progress");
+    job.maximum = static_cast<int>(rows.size());
+    job.stopQuestion = UiText("Msg", "Ask break export");
+    job.work = [this, &result, &rows, path] { result = WriteListFile(path, rows, progress_); };
+    job.onEnd = [this, &result](const ProgressOutcome& outcome) {
+        if (!result.created) {
+            return;
+        }
+        setStatus(outcome.stopped ? UiText("Msg", "Export is not complete")
+                                  : ToQString(Substitute(T("Msg", "Export complete"),
+                                                         std::to_string(outcome.done))));
+    };
+    ++busy_;
+    ProgressDialog dialog(this, seam_, progress_, std::move(job));
+    dialog.run();
+    --busy_;
+    activateWindow();
+    if (!result.created) {
+        seam_.showMessage(this, DesktopSeam::Kind::Error, UiText("Msg", "Error"),
+                          ToQString(Substitute(T("Msg", "Unable to save file"), path)));
+    }
+}
+
+void MainWindow::copySelection() {
+    if (!listHasFocus()) {
+        return;
+    }
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty()) {
+        return;
+    }
+    std::string text;
+    for (int row : rows) {
+        if (!text.empty()) {
+            text += "\r\n";
+        }
+        text += model_->path(row);
+    }
+    seam_.setClipboardText(ToQString(text));
+}
+
+void MainWindow::removeSelected() {
+    if (!listHasFocus()) {
+        return;
+    }
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty()) {
+        return;
+    }
+    if (rows.size() <= kRebuildThreshold) {
+        for (int row : rows) {
+            list_.remove(model_->path(row));
+        }
+    } else {
+        std::unordered_set<std::string> gone;
+        for (int row : rows) {
+            gone.insert(model_->path(row));
+        }
+        const std::vector<InputEntry> entries = list_.entries();
+        list_.clear();
+        for (const InputEntry& entry : entries) {
+            if (!gone.count(entry.path)) {
+                list_.add(entry.path, entry.subfolder);
+            }
+        }
+    }
+    // Rows were taken from the top one at a time: the last went at this index.
+    const int lastRemoved = rows.back() - static_cast<int>(rows.size() - 1);
+    model_->removeRows(rows);
+    const int count = model_->rowCount();
+    if (count > 0) {
+        const QModelIndex next = model_->index(std::min(lastRemoved, count - 1));
+        fileList_->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+    }
+}
+
+void MainWindow::selectAll() {
+    if (!listHasFocus() || model_->rowCount() == 0) {
+        return;
+    }
+    fileList_->clearSelection();
+    fileList_->selectAll();
+}
+
+void MainWindow::openManual() {
+    const std::string path = ManualPath();
+    if (FileSizeOf(path) < 0) {
+        seam_.showMessage(this, DesktopSeam::Kind::Error, UiText("Msg", "Error"),
+                          ToQString(Substitute(T("Msg", "Unable to open file"), path)));
+        return;
+    }
+    seam_.openUrl(QUrl::fromLocalFile(ToQString(path)));
+}
+
+void MainWindow::sendFeedback() {
+    seam_.openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail) +
+                       QStringLiteral("?subject=") + windowTitle() + QStringLiteral(" Feedback")));
+}
+
+void MainWindow::visitHomepage() {
+    seam_.openUrl(QUrl(QString::fromLatin1(kWebAddress) + QString::fromLatin1(kProductPage)));
+}
+
+void MainWindow::findConverter() {
+    ConverterFinder finder(this, seam_);
+    finder.exec();
+    activateWindow();
+}
+
+} // namespace zd

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/run_progress.h"
+#include "settings/settings.h"
+#include "ui/commands.h"
+#include "ui/theme_images.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+
+namespace zd {
+
+struct ConversionSettings;
+struct InterfaceSettings;
+class InputList;
+class DesktopSeam;
+class FileListModel;
+struct ProgressOutcome;
+
+// The desktop's main window: the file list, the output folder and format,
+// the Convert button, the menu bar, the toolbar and the status bar, and the
+// commands that fill and edit the list. It reads and writes only the records
+// it is given.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(Settings& settings, InputList& list, DesktopSeam& seam);
+    ~MainWindow() override;
+
+    // Placement from the settings, an empty list, then on screen.
+    void start();
+    void runCommand(Command command);
+    QAction* action(Command command) const { return actions_.at(command); }
+
+    // What a drop of these paths does: folders are searched, files added.
+    void addPaths(const QStringList& paths);
+    // Rows for the files added since the last call; the first file added to
+    // an empty output-folder box names the output folder.
+    void showAddedFiles();
+
+    FileListModel& model() const { return *model_; }
+    QTreeView* fileList() const { return fileList_; }
+    QString statusText() const;
+    const std::string& outputFolder() const { return outputFolder_; }
+    const std::string& baseFolder() const { return baseFolder_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildToolbar();
+    void buildContent();
+    void layoutContent();
+    QToolButton* smallToolButton(QAction* action, const char* name);
+
+    void setStatus(const QString& text);
+    void fillOutputFolderBox();
+    std::vector<int> selectedRows() const;
+    bool listHasFocus() const;
+    void recordPlacement();
+    // Runs a list-building thread behind the import progress window.
+    void runImport(int maximum, std::function<void()> work);
+    void showImportOutcome(const ProgressOutcome& outcome);
+
+    void newList();
+    void openAddChooser();
+    void selectInputFiles();
+    void selectInputFolder();
+    void runFolderScan();
+    void selectOutputFolder();
+    void importList();
+    void exportList();
+    void copySelection();
+    void removeSelected();
+    void selectAll();
+    void openManual();
+    void sendFeedback();
+    void visitHomepage();
+    void findConverter();
+
+    Settings& records_;
+    ThemeImages images_;
+    ThemeTable themes_;
+    ConversionSettings& settings_;
+    InterfaceSettings& interface_;
+    InputList& list_;
+    DesktopSeam& seam_;
+    RunProgress progress_;
+
+    // The job the window is putting together; a conversion starts from these.
+    std::string baseFolder_;
+    std::string inputPath_;
+    std::string outputFolder_;
+
+    std::map<Command, QAction*> actions_;
+    QMenu* popup_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QWidget* container_ = nullptr;
+    FileListModel* model_ = nullptr;
+    QTreeView* fileList_ = nullptr;
+    QLabel* outputFolderLabel_ = nullptr;
+    QComboBox* outputFolderBox_ = nullptr;
+    QToolButton* outputFolderButton_ = nullptr;
+    QLabel* outputFormatLabel_ = nullptr;
+    QComboBox* outputFormatBox_ = nullptr;
+    QToolButton* outputFormatButton_ = nullptr;
+    QToolButton* convertButton_ = nullptr;
+    QLabel* status_ = nullptr;
+    int busy_ = 0; // a progress window or chooser is running a command
+};
+
+} // namespace zd

@@ -1,0 +1,87 @@
+#include "ui/desktop.h"
+
+#include "settings/conversion_settings.h"
+#include "settings/interface_settings.h"
+#include "settings/settings_file.h"
+#include "support/scoped_environment.h"
+#include "support/temp_dir.h"
+#include "ui/main_window.h"
+#include "ui_support.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace zd {
+namespace {
+
+MainWindow* FindMainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<MainWindow*>(widget); window && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// The whole desktop life: the settings file read at the start, the window
+// placed from it, Alt+X, and the file written again on the way out.
+TEST(DesktopTest, ExitRecordsThePlacementAndKeepsOrClearsTheHistory) {
+    struct Case {
+        int maximized;
+        int keepHistory;
+    };
+    for (const Case& c : {Case{0, 1}, Case{0, 0}, Case{1, 1}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "maximised " << c.maximized << ", history " << c.keepHistory);
+        test::EnsureApplication();
+        test::TempDir config;
+        test::ScopedEnvironment home("XDG_CONFIG_HOME", config.path());
+        config.write("Marvost/ziridudadu/config.ini",
+                     "[General]\r\nCFG = 17\r\nSave Window Position = 1\r\n"
+                     "[Window]\r\nIsMaximized = " +
+                         std::to_string(c.maximized) +
+                         "\r\nWidth = 700\r\nHeight = 500\r\nX = 30\r\nY = 40\r\n"
+                         "[Advanced]\r\nOut Folders History = " +
+                         std::to_string(c.keepHistory) +
+                         "\r\nOut Folders Number = 5\r\n"
+                         "[File]\r\nRecent Out Folders = /a/\t/b/\r\n");
+
+        bool checked = false;
+        test::Soon(
+            [&] {
+                MainWindow* window = FindMainWindow();
+                ASSERT_NE(window, nullptr);
+                checked = true;
+                EXPECT_EQ(window->isMaximized(), c.maximized == 1);
+                if (!c.maximized) {
+                    EXPECT_EQ(window->size(), QSize(700, 500));
+                    EXPECT_EQ(window->pos(), QPoint(30, 40));
+                    window->resize(640, 400);
+                    window->move(50, 60);
+                }
+                auto* box = window->findChild<QComboBox*>(QStringLiteral("outputFolderBox"));
+                EXPECT_EQ(box->count(), 2);
+                EXPECT_EQ(box->currentText(), "");
+                QApplication::setActiveWindow(window);
+                QTest::keySequence(window, QKeySequence(QStringLiteral("Alt+X")));
+            },
+            100);
+        EXPECT_EQ(RunDesktop(0, nullptr), 0);
+        ASSERT_TRUE(checked);
+
+        Settings written;
+        InterfaceSettings& interfaceSettings = written.interface;
+        interfaceSettings.settingsFilePath = config / "Marvost/ziridudadu/config.ini";
+        LoadSettings(written);
+        EXPECT_EQ(interfaceSettings.isMaximized, c.maximized);
+        const QRect expected = c.maximized ? QRect(30, 40, 700, 500) : QRect(50, 60, 640, 400);
+        EXPECT_EQ(QRect(interfaceSettings.x, interfaceSettings.y, interfaceSettings.width,
+                        interfaceSettings.height),
+                  expected);
+        EXPECT_EQ(interfaceSettings.recentOutFolders, c.keepHistory ? "/a/\t/b/" : "");
+    }
+}
+
+} // namespace
+} // namespace zd
