@@ -37,6 +37,14 @@ std::string BaseNameOf(std::string_view path) {
     return name;
 }
 
+std::string ShortenPath(const std::string& text, int max) {
+    if (text.empty() || max < 0 || text.size() <= static_cast<size_t>(max)) {
+        return text;
+    }
+    const size_t half = max > 3 ? static_cast<size_t>((max - 3) / 2) : 0;
+    return text.substr(0, half) + "..." + text.substr(text.size() - half);
+}
+
 std::string WithTrailingSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') {
         folder += '/';

@@ -16,6 +16,10 @@ std::string FileNameOf(std::string_view path);
 // The file name without its extension: the last dot and what follows it are
 // dropped ("photo.old.gif" gives "photo.old", ".gif" gives "").
 std::string BaseNameOf(std::string_view path);
+// `text` cut to its first h and last h characters with "..." between them,
+// h = (max - 3) / 2, when it is longer than `max` characters; otherwise the
+// text itself. Characters are bytes, as the label measures them.
+std::string ShortenPath(const std::string& text, int max);
 // Appends "/" unless the text already ends with one.
 std::string WithTrailingSlash(std::string folder);
 

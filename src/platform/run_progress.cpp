@@ -52,4 +52,9 @@ int32_t RunProgress::readProcessed() {
     return processed;
 }
 
+std::pair<int32_t, std::string> RunProgress::readProcessedItem() {
+    std::lock_guard lock(mutex);
+    return {processed, currentItem};
+}
+
 } // namespace zd

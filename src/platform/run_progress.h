@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace zd {
 
@@ -34,6 +35,8 @@ struct RunProgress {
     void addDone(int32_t count);
     int32_t readDone();
     int32_t readProcessed();
+    // processed and the current item, read together under the lock.
+    std::pair<int32_t, std::string> readProcessedItem();
 
 private:
     std::condition_variable pauseChanged_;

@@ -310,6 +310,9 @@ void MainWindow::runCommand(Command command) {
     case Command::Exit:
         close();
         break;
+    case Command::Convert:
+        convert();
+        break;
     case Command::AddChooser:
         openAddChooser();
         break;
@@ -499,6 +502,7 @@ void MainWindow::addPaths(const QStringList& paths) {
 }
 
 void MainWindow::newList() {
+    counters_ = FreshNameCounters();
     fillOutputFolderBox();
     baseFolder_.clear();
     inputPath_.clear();

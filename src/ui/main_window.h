@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/conversion_job.h"
+#include "engine/run_state.h"
 #include "platform/run_progress.h"
 #include "settings/settings.h"
 #include "ui/commands.h"
@@ -95,6 +97,11 @@ private:
     void sendFeedback();
     void visitHomepage();
     void findConverter();
+    // The Convert command: the checks, then the progress window.
+    void convert();
+    // The warning of a refused job; false when the status bar keeps
+    // "Preparing..." (the watermark checks).
+    bool warnAbout(const JobProblem& problem);
 
     Settings& records_;
     ThemeImages images_;
@@ -104,6 +111,8 @@ private:
     InputList& list_;
     DesktopSeam& seam_;
     RunProgress progress_;
+    // %n% and %rnd% run on from one conversion to the next until New.
+    NameCounters counters_ = FreshNameCounters();
 
     // The job the window is putting together; a conversion starts from these.
     std::string baseFolder_;

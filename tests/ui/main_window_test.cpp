@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
                                                          "-",
                                                          "Select All\tCtrl+A",
                                                          "[Converter]",
-                                                         "!Convert\tF5",
+                                                         "Convert\tF5",
                                                          "-",
                                                          "Find a File Converter...",
                                                          "-",
@@ -199,11 +199,11 @@ TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
         tools << (action->isEnabled() ? "" : "!") + button->toolTip();
     }
     EXPECT_EQ(tools, QStringList({"New", "Add Input Files...", "Select Output Folder...", "-",
-                                  "!Preferences...", "-", "!Convert", "-", "User Manual...",
+                                  "!Preferences...", "-", "Convert", "-", "User Manual...",
                                   "Send Feedback", "Visit the Program's Homepage",
                                   "!Check For a New Version"}));
 
-    EXPECT_FALSE(find<QToolButton>("convertButton")->isEnabled());
+    EXPECT_TRUE(find<QToolButton>("convertButton")->isEnabled());
     EXPECT_FALSE(find<QToolButton>("outputFormatButton")->isEnabled());
     EXPECT_TRUE(find<QToolButton>("outputFolderButton")->isEnabled());
     EXPECT_EQ(find<QToolButton>("outputFolderButton")->toolTip(), "Select Output Folder...");

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/conversion_job.h"
+#include "engine/conversion_observer.h"
+#include "engine/run_state.h"
+#include "platform/run_progress.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace zd {
+
+class DesktopSeam;
+class InputList;
+
+// How a conversion from the window ended.
+struct ConvertOutcome {
+    bool stopped = false; // the user answered Yes to the stop question
+    int processed = 0;    // files started
+    int converted = 0;    // files converted (done)
+    int total = 0;
+    std::vector<FileOutcome> failures; // in list order, with their reasons
+};
+
+// The modal window of a conversion: the file in hand, a bar over the files,
+// the count in the title, OK once the run has ended. The conversion runs on
+// a thread of its own with every core; the window polls it every 15 ms and
+// never waits on it. Closing the window while files convert holds the
+// workers before their next file, asks whether to stop, and lets them go on.
+class ConvertDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    ConvertDialog(QWidget* parent, DesktopSeam& seam, const ConversionJob& job,
+                  const InputList& list, NameCounters& counters);
+    ~ConvertDialog() override;
+
+    // Starts the conversion and returns when the window has closed.
+    ConvertOutcome run();
+
+    // The average width of a character of the label's font, 7 when it
+    // cannot be measured.
+    static double AverageCharacterWidth(const QFont& font);
+
+    // A close request: the stop question while files convert, else closing.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Keeps the failed files for the end of the run (on the conversion
+    // thread, read only after it has ended).
+    class Failures : public ConversionObserver {
+    public:
+        void fileFinished(const FileOutcome& outcome) override {
+            if (!outcome.converted) {
+                all.push_back(outcome);
+            }
+        }
+        std::vector<FileOutcome> all;
+    };
+
+    void tick();
+    void showEnd();
+    void askToStop();
+    void showFailures();
+    QString progressTitle(const QString& head, int processed) const;
+
+    DesktopSeam& seam_;
+    const ConversionJob& job_;
+    const InputList& list_;
+    NameCounters& counters_;
+    RunProgress progress_;
+    Failures failures_;
+    QLabel* label_;
+    QProgressBar* bar_;
+    QPushButton* ok_;
+    QPushButton* details_;
+    QTimer timer_;
+    std::thread thread_;
+    std::atomic<bool> finished_{false};
+    double characterWidth_ = 7;
+    int shown_ = 0;
+    bool ended_ = false;
+    bool asking_ = false;
+    ConvertOutcome outcome_;
+};
+
+} // namespace zd

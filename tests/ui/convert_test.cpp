@@ -1,0 +1,230 @@
+// Convert from the window: the checks before a run, the progress window, the
+// stop question and the totals.
+
+#include "inputs/input_list.h"
+#include "settings/defaults.h"
+#include "settings/image_format.h"
+#include "settings/setting_codes.h"
+#include "strings/string_table.h"
+#include "support/make_gif.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "ui/convert_dialog.h"
+#include "ui/main_window.h"
+#include "ui_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingSeam;
+using test::Soon;
+using test::WaitUntil;
+
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] =
+                test::ReadFile(entry.path().string());
+        }
+    }
+    return files;
+}
+
+class ConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureApplication();
+        FreeImage_Initialise(FALSE);
+        BuildFormatTables();
+        BuildStringTable();
+        SetDefaults(records_, false);
+        window_ = std::make_unique<MainWindow>(records_, list_, seam_);
+        window_->start();
+        fs::create_directories(dir_ / "out");
+    }
+
+    // Adds a folder of `count` animations as a drop would.
+    void addFolder(int count, int frames = 2, int width = 16, int height = 12) {
+        for (int i = 0; i < count; ++i) {
+            const std::string path = dir_ / ("in/f" + std::to_string(i) + ".gif");
+            fs::create_directories(fs::path(path).parent_path());
+            ASSERT_TRUE(test::WriteGif(path, frames, width, height));
+        }
+        window_->addPaths({QString::fromStdString(dir_ / "in")});
+        ASSERT_TRUE(WaitUntil([&] { return list_.size() == static_cast<size_t>(count); }));
+    }
+    void setOutputFolder(const std::string& folder) {
+        window_->findChild<QComboBox*>(QStringLiteral("outputFolderBox"))
+            ->setEditText(QString::fromStdString(folder));
+    }
+    ConvertDialog* dialog() const { return window_->findChild<ConvertDialog*>(); }
+    // Converts, doing `whileRunning` with the progress window open; returns
+    // the window's title and label at the end.
+    std::pair<QString, QString> convert(std::function<void(ConvertDialog&)> whileRunning = {}) {
+        std::pair<QString, QString> end;
+        Soon([&] {
+            ASSERT_TRUE(WaitUntil([&] { return dialog() != nullptr; }));
+            ConvertDialog& window = *dialog();
+            if (whileRunning) {
+                whileRunning(window);
+            }
+            auto* ok = window.findChild<QPushButton*>(QStringLiteral("ok"));
+            ASSERT_TRUE(WaitUntil([&] { return ok->isEnabled(); }, 30000));
+            end = {window.windowTitle(),
+                   window.findChild<QLabel*>(QStringLiteral("currentFile"))->text()};
+            ok->click();
+        });
+        window_->runCommand(Command::Convert);
+        return end;
+    }
+
+    test::TempDir dir_;
+    Settings records_;
+    InputList list_;
+    RecordingSeam seam_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(ConvertTest, ChecksRefuseWithTheirWarningAndStatus) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString warning;
+        QString status;
+    };
+    const QString stopped = "Conversion stopped";
+    const std::string missing = dir_ / "no such folder";
+    const Case cases[] = {
+        {"empty list", [] {}, "No input file(s) found. Please, add valid file(s) and try again!",
+         stopped},
+        {"no output folder",
+         [&] {
+             addFolder(1);
+             setOutputFolder("   ");
+         },
+         "The output folder's field is empty. Please, select existed output folder and try "
+         "again!",
+         stopped},
+        {"missing output folder", [&] { setOutputFolder(missing); },
+         QString::fromStdString("The following output folder is invalid or doesn't exist:\n" +
+                                missing + "/\n\nPlease, correct the output path and try again!"),
+         stopped},
+        {"width 0",
+         [&] {
+             setOutputFolder(dir_ / "out");
+             records_.conversion.transform.doImageResize = 1;
+             records_.conversion.transform.imageWidth = 0;
+             records_.conversion.transform.imageHeight = 100;
+         },
+         "Invalid resize width value!", stopped},
+        {"height 0",
+         [&] {
+             records_.conversion.transform.imageWidth = 100;
+             records_.conversion.transform.imageHeight = 0;
+         },
+         "Invalid resize height value!", stopped},
+        {"font",
+         [&] {
+             records_.conversion.transform.doImageResize = 0;
+             records_.conversion.watermark.doWatermark = kTextWatermark;
+             records_.conversion.watermark.font = "NoSuchFontFamily";
+         },
+         "Unable to load selected font for a watermark: NoSuchFontFamily", "Preparing..."},
+        {"no picture",
+         [&] {
+             records_.conversion.watermark.doWatermark = kImageWatermark;
+             records_.conversion.watermark.image = "";
+         },
+         "Selected watermark image is invalid/empty!", "Preparing..."},
+        {"missing picture", [&] { records_.conversion.watermark.image = dir_ / "mark.png"; },
+         QString::fromStdString("Unable to load selected file as a watermark image: " +
+                                dir_ / "mark.png"),
+         "Preparing..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seam_.messages.clear();
+        c.arrange();
+        window_->runCommand(Command::Convert);
+        ASSERT_EQ(seam_.messages.size(), 1u);
+        EXPECT_EQ(seam_.messages[0].kind, DesktopSeam::Kind::Warning);
+        EXPECT_EQ(seam_.messages[0].title, "Warning");
+        EXPECT_EQ(seam_.messages[0].text, c.warning);
+        EXPECT_EQ(window_->statusText(), c.status);
+        EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+    }
+}
+
+TEST_F(ConvertTest, ConvertsWhatTheConsoleConverts) {
+    addFolder(6);
+    setOutputFolder(dir_ / "out"); // no "/": the folder gets one
+    const auto [title, label] = convert();
+    EXPECT_EQ(title, "Conversion complete (6/6)");
+    EXPECT_EQ(label, "Files converted: 6 of 6");
+    EXPECT_EQ(window_->statusText(), "Conversion complete");
+    EXPECT_EQ(records_.interface.recentOutFolders.substr(0, (dir_ / "out/").size()), dir_ / "out/");
+    fs::create_directories(dir_ / "console");
+    test::RunProgram({"-i", dir_ / "in", "-o", dir_ / "console", "-q"});
+    EXPECT_EQ(Snapshot(dir_ / "out"), Snapshot(dir_ / "console"));
+    EXPECT_EQ(Snapshot(dir_ / "out").size(), 12u);
+}
+
+// Files big enough that the third is still in hand when the question comes.
+TEST_F(ConvertTest, StopQuestionAnsweredYesStopsAfterTheFileInHand) {
+    // A watermark showing %n% converts one file at a time: the count is exact.
+    records_.conversion.watermark.doWatermark = kTextWatermark;
+    records_.conversion.watermark.text = "%n%";
+    addFolder(10, 40, 320, 240);
+    setOutputFolder(dir_ / "out");
+    seam_.answers = {true};
+    const auto [title, label] = convert([&](ConvertDialog& window) {
+        ASSERT_TRUE(WaitUntil([&] { return window.windowTitle() == "Converting (3/10)"; }, 30000));
+        window.reject();
+    });
+    EXPECT_EQ(title, "Conversion stopped (3/10)");
+    EXPECT_EQ(label, "Conversion stopped");
+    EXPECT_EQ(window_->statusText(), "Conversion stopped");
+    ASSERT_EQ(seam_.questions.size(), 1u);
+    EXPECT_EQ(seam_.questions[0].text, "Do you want to break the conversion?");
+    // The third file was finished: 40 frames each of files 1 to 3.
+    EXPECT_EQ(Snapshot(dir_ / "out").size(), 120u);
+}
+
+TEST_F(ConvertTest, StopQuestionAnsweredNoLetsTheRunFinish) {
+    addFolder(4, 20, 160, 120);
+    setOutputFolder(dir_ / "out");
+    seam_.answers = {false};
+    const auto [title, label] = convert([&](ConvertDialog& window) { window.reject(); });
+    EXPECT_EQ(title, "Conversion complete (4/4)");
+    EXPECT_EQ(label, "Files converted: 4 of 4");
+}
+
+TEST_F(ConvertTest, FailedFilesCanBeListedWithTheirReasons) {
+    addFolder(2);
+    test::TempDir& dir = dir_;
+    dir.write("in/broken.gif", "GIF89a broken");
+    window_->addPaths({QString::fromStdString(dir_ / "in/broken.gif")});
+    ASSERT_TRUE(WaitUntil([&] { return list_.size() == 3; }));
+    setOutputFolder(dir_ / "out");
+    const auto [title, label] = convert([&](ConvertDialog& window) {
+        auto* failures = window.findChild<QPushButton*>(QStringLiteral("failures"));
+        ASSERT_TRUE(WaitUntil([&] { return failures->isVisible(); }, 30000));
+        failures->click();
+    });
+    EXPECT_EQ(label, "Files converted: 2 of 3");
+    ASSERT_EQ(seam_.messages.size(), 1u);
+    EXPECT_EQ(seam_.messages[0].text,
+              QString::fromStdString(dir_ / "in/broken.gif") + ": cannot read it as a GIF\n");
+}
+
+} // namespace
+} // namespace zd
