@@ -113,9 +113,9 @@ TEST(SideBySide, WorkersBeyondTheMachineAreBoundedAndRefusedThreadsSurvived) {
                               "using " +
                                   std::to_string(most) + "\n");
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "sanitizers need more address space than the limit below leaves";
-#else
+    // Sanitizers need more address space than the limit below leaves: their
+    // builds check the bound above only.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // Half-gigabyte thread stacks in 2.5 GiB of address space: the run's own
     // threads start, far fewer workers than asked for do.
     const std::string limited = "ulimit -s 524288 && ulimit -v 2621440 && XDG_RUNTIME_DIR=" +
