@@ -51,7 +51,13 @@ QValidator::State ClampingSpinBox::validate(QString& text, int&) const {
     if (trimmed.isEmpty() || trimmed == QStringLiteral("-") || trimmed == QStringLiteral("+")) {
         return QValidator::Intermediate;
     }
-    return number(trimmed) ? QValidator::Acceptable : QValidator::Invalid;
+    if (number(trimmed)) {
+        return QValidator::Acceptable;
+    }
+    // A number on its way, such as "2." before its decimals.
+    static const QRegularExpression partial(QStringLiteral("^[+-]?[0-9]*\\.?[0-9]*$"));
+    return divisor_ != 1 && partial.match(trimmed).hasMatch() ? QValidator::Intermediate
+                                                              : QValidator::Invalid;
 }
 
 int ClampingSpinBox::valueFromText(const QString& text) const {
@@ -84,10 +90,18 @@ SliderPair::SliderPair(int least, int most, int offset, int divisor, QWidget* pa
     layout->addWidget(slider_, 1);
     layout->addWidget(spin_);
     spin_->setMinimumWidth(spin_->fontMetrics().horizontalAdvance(QStringLiteral("-1000")) + 36);
-    connect(slider_, &QSlider::valueChanged, spin_,
-            [this](int position) { spin_->setValue(position - offset_); });
-    connect(spin_, &QSpinBox::valueChanged, slider_,
-            [this](int value) { slider_->setValue(value + offset_); });
+    // Each follows the other only on a real change, so the spin box's text is
+    // not rewritten under the user's typing.
+    connect(slider_, &QSlider::valueChanged, spin_, [this](int position) {
+        if (spin_->value() != position - offset_) {
+            spin_->setValue(position - offset_);
+        }
+    });
+    connect(spin_, &QSpinBox::valueChanged, slider_, [this](int value) {
+        if (slider_->value() != value + offset_) {
+            slider_->setValue(value + offset_);
+        }
+    });
     setFocusProxy(slider_);
 }
 

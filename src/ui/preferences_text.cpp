@@ -45,7 +45,13 @@ QString ChooserFilter(const std::string& pipeFilter) {
                 pattern = QStringLiteral("*"); // every file, also those without a dot
             }
         }
-        choices << fields[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+        // A label that already shows its patterns ("All Files (*.*)") loses them.
+        QString label = fields[i];
+        const QString shown = QStringLiteral("(") + fields[i + 1] + QLatin1Char(')');
+        if (label.endsWith(shown)) {
+            label = label.chopped(shown.size()).trimmed();
+        }
+        choices << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                        QLatin1Char(')');
     }
     return choices.join(QStringLiteral(";;"));

@@ -64,9 +64,9 @@ void Set(QWidget* control, const QString& value) {
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         bool number = false;
         const int index = value.toInt(&number);
-        combo->setCurrentIndex(number                         ? index
+        combo->setCurrentIndex(number                        ? index
                                : combo->findData(value) >= 0 ? combo->findData(value)
-                                                              : combo->findText(value));
+                                                             : combo->findText(value));
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         box->setChecked(value == QStringLiteral("1"));
     } else if (auto* when = qobject_cast<QDateTimeEdit*>(control)) {
@@ -229,15 +229,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Watermark/Image Rotation", "0", "0", "180", "180"},
                   {"Watermark/Image Size", "0", "0", "0", "0"},
                   {"Watermark/Image Scale", "10", "10", "150", "150"}}},
-        PageCase{"Advanced",
-                 {{"Advanced/Filename Mask", "%filename%.%ext%", "%filename%.%ext%",
-                   "%filename%_x.%ext% \t", "%filename%_x.%ext%"},
-                  {"Advanced/File Timestamp", "0", "0", "2", "2"},
-                  {"Advanced/Custom Timestamp", "1700000000", "1700000000", "1700000060",
-                   "1700000060"},
-                  {"Advanced/Out Folders History", "1", "1", "0", "0"},
-                  {"Advanced/Out Folders Number", "5", "5", "50", "50"},
-                  {"Advanced/Keep Subfolders", "1", "1", "0", "0"}}}),
+        PageCase{
+            "Advanced",
+            {{"Advanced/Filename Mask", "%filename%.%ext%", "%filename%.%ext%",
+              "%filename%_x.%ext% \t", "%filename%_x.%ext%"},
+             {"Advanced/File Timestamp", "0", "0", "2", "2"},
+             {"Advanced/Custom Timestamp", "1700000000", "1700000000", "1700000060", "1700000060"},
+             {"Advanced/Out Folders History", "1", "1", "0", "0"},
+             {"Advanced/Out Folders Number", "5", "5", "50", "50"},
+             {"Advanced/Keep Subfolders", "1", "1", "0", "0"}}}),
     [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.page); });
 
 } // namespace

@@ -50,19 +50,22 @@ public:
     struct Asked {
         QString title;
         QString text;
+    };
+    struct Chooser {
+        QString title;
+        QString start;
         QString filter;
     };
     std::vector<Asked> questions;
     std::deque<bool> answers; // No when none is left
-    std::vector<Asked> choosers;
+    std::vector<Chooser> choosers;
     QString fileToChoose;
 
     void showMessage(QWidget*, Kind, const QString& title, const QString& text) override {
-        ADD_FAILURE() << "unexpected message " << title.toStdString() << ": "
-                      << text.toStdString();
+        ADD_FAILURE() << "unexpected message " << title.toStdString() << ": " << text.toStdString();
     }
     bool askYesNo(QWidget*, const QString& title, const QString& text) override {
-        questions.push_back({title, text, {}});
+        questions.push_back({title, text});
         bool answer = !answers.empty() && answers.front();
         if (!answers.empty()) {
             answers.pop_front();
@@ -71,8 +74,7 @@ public:
     }
     bool openUrl(const QUrl&) override { return false; }
     void setClipboardText(const QString&) override {}
-    QStringList chooseOpenFiles(QWidget*, const QString&, const QString&,
-                                const QString&) override {
+    QStringList chooseOpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
     QString chooseOpenFile(QWidget*, const QString& title, const QString& start,
@@ -127,7 +129,9 @@ protected:
 
     void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
 
-    bool fileWritten() const { return std::filesystem::exists(settings_.interface.settingsFilePath); }
+    bool fileWritten() const {
+        return std::filesystem::exists(settings_.interface.settingsFilePath);
+    }
 
     // The settings as the next start reads them from the file.
     Settings saved() const {
