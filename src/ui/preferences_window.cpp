@@ -50,8 +50,8 @@ PreferencesWindow::PreferencesWindow(Settings& settings, DesktopSeam& seam, QWid
     setObjectName(QStringLiteral("preferencesWindow"));
     setWindowTitle(prefs::Text("Title"));
     // A fixed-size dialog: a title, a close box, nothing to maximise.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(600, 350);
     binder_ = std::make_unique<PreferencesBinder>(copy_, settings_, seam, choosers, this);
 

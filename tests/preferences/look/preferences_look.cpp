@@ -17,6 +17,9 @@
 #include <QEventLoop>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -40,6 +43,17 @@ void Save(zd::PreferencesWindow& window, const QString& folder, const QString& n
     }
 }
 
+// A page taller than the window is looked at once more, scrolled down.
+void SaveScrolledDown(zd::PreferencesWindow& window, const QString& folder, const QString& name) {
+    auto* pages = window.findChild<QStackedWidget*>(QStringLiteral("pages"));
+    auto* scroll = qobject_cast<QScrollArea*>(pages->currentWidget());
+    if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        Save(window, folder, name + QStringLiteral("-end"));
+        scroll->verticalScrollBar()->setValue(0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,17 +74,20 @@ int main(int argc, char** argv) {
     QWidget parent;
     parent.resize(800, 600);
     parent.show();
+    Wait(500); // placed by the window manager before the window centres on it
     zd::PreferencesWindow window(settings, zd::SystemSeam(), &parent);
     window.show();
     for (int page = 0; page < zd::PreferencesWindow::PageCount; ++page) {
         window.showPage(page);
-        Save(window, folder,
-             QStringLiteral("%1-%2").arg(page).arg(
-                 window.findChild<QListWidget*>()->currentItem()->text()));
+        const QString name = QStringLiteral("%1-%2").arg(page).arg(
+            window.findChild<QListWidget*>()->currentItem()->text());
+        Save(window, folder, name);
+        SaveScrolledDown(window, folder, name);
     }
     auto* kind = window.findChild<QComboBox*>(QStringLiteral("Watermark/Do Watermark"));
     kind->setCurrentIndex(2);
     window.showPage(zd::PreferencesWindow::WatermarkPage);
     Save(window, folder, QStringLiteral("7-Watermark-image"));
+    SaveScrolledDown(window, folder, QStringLiteral("7-Watermark-image"));
     return 0;
 }
