@@ -32,6 +32,7 @@ QWidget* Scrollable(QWidget* page) {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scroll:") + page->objectName());
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the controls, not the area
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(page);

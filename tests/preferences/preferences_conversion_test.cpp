@@ -25,7 +25,8 @@ struct Converted {
 
 Converted Convert(const ConversionSettings& settings, const std::string& folder) {
     PreparedJob prepared = PrepareJob(settings, {folder, "jpg"});
-    EXPECT_TRUE(prepared.job) << (prepared.problem ? static_cast<int>(prepared.problem->check) : -1);
+    EXPECT_TRUE(prepared.job) << (prepared.problem ? static_cast<int>(prepared.problem->check)
+                                                   : -1);
     Converted out;
     if (!prepared.job) {
         return out;

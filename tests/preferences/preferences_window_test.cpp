@@ -492,5 +492,31 @@ TEST_F(PreferencesTest, EveryControlHasAnAccessibleName) {
     EXPECT_GT(controls, 100);
 }
 
+TEST_F(PreferencesTest, TabReachesEveryControlOfThePageInOrder) {
+    settings_.conversion.advanced.fileTimestamp = 2;
+    open(PreferencesWindow::AdvancedPage);
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_EQ(QApplication::focusWidget(), find("pageList"));
+    // Tab until the page list has the focus again. The date field takes a
+    // Tab per section before it lets go; the slider pair's parts are unnamed.
+    QStringList reached;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString name = QApplication::focusWidget()->objectName();
+        if (name == QStringLiteral("pageList")) {
+            break;
+        }
+        if (!name.isEmpty() && (reached.isEmpty() || reached.last() != name)) {
+            reached << name;
+        }
+    }
+    EXPECT_EQ(reached.join(QLatin1Char(',')),
+              QStringLiteral("Advanced/Filename Mask,Advanced/File Timestamp,Advanced/Custom "
+                             "Timestamp,Advanced/Out Folders History,Advanced/Keep "
+                             "Subfolders,defaultsButton,okButton,cancelButton"));
+}
+
 } // namespace
 } // namespace zd
