@@ -67,8 +67,6 @@ std::span<const ToolbarItem> ToolbarTable() {
 
 bool IsCommandAvailable(Command command) {
     switch (command) {
-    case Command::Preferences:
-    case Command::OutputFormatOptions:
     case Command::CheckUpdates:
     case Command::About:
         return false;

@@ -15,6 +15,7 @@
 #include "ui/desktop_seam.h"
 #include "ui/file_list_model.h"
 #include "ui/manual_path.h"
+#include "ui/preferences_window.h"
 #include "ui/progress_dialog.h"
 #include "ui/theme_images.h"
 #include "ui/ui_text.h"
@@ -313,6 +314,12 @@ void MainWindow::runCommand(Command command) {
     case Command::Convert:
         convert();
         break;
+    case Command::Preferences:
+        openPreferences(-1);
+        break;
+    case Command::OutputFormatOptions:
+        openPreferences(PreferencesWindow::OutputPage);
+        break;
     case Command::AddChooser:
         openAddChooser();
         break;
@@ -503,6 +510,7 @@ void MainWindow::addPaths(const QStringList& paths) {
 
 void MainWindow::newList() {
     counters_ = FreshNameCounters();
+    ForgetPreferencesPage();
     fillOutputFolderBox();
     baseFolder_.clear();
     inputPath_.clear();
@@ -753,6 +761,60 @@ void MainWindow::findConverter() {
     ConverterFinder finder(this, seam_);
     finder.exec();
     activateWindow();
+}
+
+void MainWindow::openPreferences(int page) {
+    ++busy_;
+    PreferencesWindow preferences(records_, seam_, this, page);
+    const bool accepted = preferences.exec() == QDialog::Accepted;
+    --busy_;
+    if (!accepted) {
+        return;
+    }
+    if (preferences.themeChanged()) {
+        themes_ = ScanThemes();
+        images_ = ThemeImages();
+        LoadTheme(images_, interface_, themes_, kAllThemeSets);
+    } else if (preferences.iconSizeChanged()) {
+        LoadTheme(images_, interface_, themes_, kToolbarIconsOnly);
+    }
+    if (preferences.themeChanged() || preferences.iconSizeChanged()) {
+        showImages();
+        layoutContent();
+    }
+    // The output format and the history may have been changed there.
+    const auto formats = ProductOutputFormats();
+    for (size_t i = 0; i < formats.size(); ++i) {
+        if (settings_.output.format == formats[i]) {
+            outputFormatBox_->setCurrentIndex(static_cast<int>(i));
+        }
+    }
+    fillOutputFolderBox();
+}
+
+void MainWindow::showImages() {
+    for (const MenuItem& item : MenuTable()) {
+        if (item.key) {
+            actions_.at(item.command)->setIcon(images_.menuIcon(QString::fromLatin1(item.image)));
+        }
+    }
+    actions_.at(Command::OutputFormatOptions)
+        ->setIcon(images_.menuIcon(QStringLiteral("OutFormat")));
+    const int size = ToolbarIconSize(interface_.uiSize);
+    toolbar_->setIconSize(QSize(size, size));
+    for (const ToolbarItem& item : ToolbarTable()) {
+        if (!item.image) {
+            continue;
+        }
+        if (auto* tool =
+                qobject_cast<QToolButton*>(toolbar_->widgetForAction(actions_.at(item.command)))) {
+            tool->setIcon(images_.toolbarIcon(QString::fromLatin1(item.image)));
+        }
+    }
+    setWindowIcon(images_.button(QStringLiteral("Convert")));
+    convertButton_->setIcon(images_.button(QStringLiteral("Convert")));
+    outputFolderButton_->setIcon(images_.menuIcon(QStringLiteral("OutFolder")));
+    fillOutputFolderBox();
 }
 
 } // namespace zd

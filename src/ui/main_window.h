@@ -99,6 +99,11 @@ private:
     void findConverter();
     // The Convert command: the checks, then the progress window.
     void convert();
+    // The preferences on `page` (-1: the remembered one); after OK the
+    // window shows what changed.
+    void openPreferences(int page);
+    // Every picture of the window from the current theme images.
+    void showImages();
     // The warning of a refused job; false when the status bar keeps
     // "Preparing..." (the watermark checks).
     bool warnAbout(const JobProblem& problem);

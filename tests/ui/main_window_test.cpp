@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/preferences_window.h"
 
 #include "inputs/input_list.h"
 #include "inputs/output_history.h"
@@ -178,7 +179,7 @@ TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
                                                          "-",
                                                          "Find a File Converter...",
                                                          "-",
-                                                         "!Preferences...",
+                                                         "Preferences...",
                                                          "[Help]",
                                                          "User Manual...\tF1",
                                                          "-",
@@ -198,13 +199,13 @@ TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
         EXPECT_EQ(button->accessibleName(), button->toolTip());
         tools << (action->isEnabled() ? "" : "!") + button->toolTip();
     }
-    EXPECT_EQ(tools, QStringList({"New", "Add Input Files...", "Select Output Folder...", "-",
-                                  "!Preferences...", "-", "Convert", "-", "User Manual...",
-                                  "Send Feedback", "Visit the Program's Homepage",
-                                  "!Check For a New Version"}));
+    EXPECT_EQ(tools,
+              QStringList({"New", "Add Input Files...", "Select Output Folder...", "-",
+                           "Preferences...", "-", "Convert", "-", "User Manual...", "Send Feedback",
+                           "Visit the Program's Homepage", "!Check For a New Version"}));
 
     EXPECT_TRUE(find<QToolButton>("convertButton")->isEnabled());
-    EXPECT_FALSE(find<QToolButton>("outputFormatButton")->isEnabled());
+    EXPECT_TRUE(find<QToolButton>("outputFormatButton")->isEnabled());
     EXPECT_TRUE(find<QToolButton>("outputFolderButton")->isEnabled());
     EXPECT_EQ(find<QToolButton>("outputFolderButton")->toolTip(), "Select Output Folder...");
     EXPECT_EQ(find<QToolButton>("outputFormatButton")->toolTip(), "Options...");
@@ -538,6 +539,33 @@ TEST_F(MainWindowTest, StaysQuickWithAHundredThousandRows) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_LT(seconds, 20.0);
+}
+
+} // namespace
+} // namespace zd
+
+namespace zd {
+namespace {
+
+TEST_F(MainWindowTest, OptionsOpenThePreferencesOnTheOutputPage) {
+    struct Case {
+        Command command;
+        int page;
+    };
+    for (const Case& c : {Case{Command::OutputFormatOptions, PreferencesWindow::OutputPage},
+                          Case{Command::Preferences, PreferencesWindow::OutputPage}}) {
+        int shown = -1;
+        Soon([&] {
+            ASSERT_TRUE(WaitUntil([&] { return window_->findChild<PreferencesWindow*>(); }));
+            auto* preferences = window_->findChild<PreferencesWindow*>();
+            shown = preferences->currentPage();
+            preferences->reject();
+        });
+        window_->runCommand(c.command);
+        // The options ask for the output page; the plain command opens the
+        // page remembered since.
+        EXPECT_EQ(shown, c.page);
+    }
 }
 
 } // namespace

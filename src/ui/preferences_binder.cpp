@@ -1,0 +1,234 @@
+#include "ui/preferences_binder.h"
+
+#include "settings/setting_ranges.h"
+#include "ui/preferences_controls.h"
+#include "ui/preferences_text.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace zd {
+
+void FormRow::setEnabled(bool on) const {
+    label->setEnabled(on);
+    field->setEnabled(on);
+}
+
+void FormRow::setVisible(bool on) const {
+    label->setVisible(on);
+    field->setVisible(on);
+}
+
+const SettingDescriptor& SettingNamed(std::string_view name) {
+    const size_t slash = name.find('/');
+    const SettingDescriptor* setting =
+        slash == std::string_view::npos
+            ? nullptr
+            : FindSetting(std::string(name.substr(0, slash)), std::string(name.substr(slash + 1)));
+    if (!setting) {
+        std::fprintf(stderr, "preferences: no setting %.*s\n", static_cast<int>(name.size()),
+                     name.data());
+        std::abort();
+    }
+    return *setting;
+}
+
+long long NumberOf(const FieldPointer& field) {
+    if (auto* p = std::get_if<int8_t*>(&field)) {
+        return **p;
+    }
+    if (auto* p = std::get_if<int32_t*>(&field)) {
+        return **p;
+    }
+    if (auto* p = std::get_if<float*>(&field)) {
+        return std::isfinite(**p) ? std::llround(**p) : 0;
+    }
+    return 0;
+}
+
+void SetNumber(const FieldPointer& field, long long value) {
+    if (auto* p = std::get_if<int8_t*>(&field)) {
+        **p = static_cast<int8_t>(std::clamp<long long>(value, INT8_MIN, INT8_MAX));
+    } else if (auto* p = std::get_if<int32_t*>(&field)) {
+        **p = static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    } else if (auto* p = std::get_if<float*>(&field)) {
+        **p = static_cast<float>(value);
+    }
+}
+
+std::string& TextOf(const FieldPointer& field) {
+    return *std::get<std::string*>(field);
+}
+
+PreferencesBinder::PreferencesBinder(Settings& copy, Settings& original, DesktopSeam& seam,
+                                     PreferencesSeam& choosers, QWidget* window)
+    : copy_(copy), original_(original), seam_(seam), choosers_(choosers), window_(window) {}
+
+FieldPointer PreferencesBinder::field(std::string_view setting) {
+    return FieldIn(SettingNamed(setting), copy_);
+}
+
+void PreferencesBinder::beginForm(QWidget* container) {
+    grid_ = new QGridLayout(container);
+    grid_->setColumnStretch(1, 1);
+    grid_->setVerticalSpacing(6);
+    grid_->setHorizontalSpacing(10);
+}
+
+FormRow PreferencesBinder::addRow(std::string_view labelKey, QWidget* field) {
+    const QString text = prefs::Text(labelKey);
+    auto* label = new QLabel(text, grid_->parentWidget());
+    const int row = grid_->rowCount();
+    grid_->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid_->addWidget(field, row, 1);
+    grid_->setRowStretch(row + 1, 0);
+    label->setBuddy(field->focusProxy() ? field->focusProxy() : field);
+
+    const QString name = prefs::Bare(text);
+    QList<QWidget*> controls = field->findChildren<QWidget*>();
+    controls.prepend(field);
+    for (QWidget* control : controls) {
+        if (control->focusPolicy() == Qt::NoFocus || !control->accessibleName().isEmpty()) {
+            continue;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        const bool chooser = button && button->text() == QStringLiteral("...");
+        control->setAccessibleName(chooser ? name + QStringLiteral(" ...") : name);
+    }
+    return {label, field};
+}
+
+QComboBox* PreferencesBinder::codeComboBox(std::string_view setting,
+                                           std::initializer_list<std::string_view> itemKeys) {
+    auto* combo = new QComboBox(window_);
+    combo->setObjectName(prefs::ToQ(std::string(setting)));
+    for (std::string_view key : itemKeys) {
+        combo->addItem(prefs::Text(key));
+    }
+    const FieldPointer target = field(setting);
+    const long long code = NumberOf(target);
+    combo->setCurrentIndex(code >= 0 && code < combo->count() ? static_cast<int>(code) : -1);
+    onStore([combo, target] {
+        if (combo->currentIndex() >= 0) {
+            SetNumber(target, combo->currentIndex());
+        }
+    });
+    return combo;
+}
+
+Bound<QComboBox> PreferencesBinder::comboRow(std::string_view labelKey, std::string_view setting,
+                                             std::initializer_list<std::string_view> itemKeys) {
+    QComboBox* combo = codeComboBox(setting, itemKeys);
+    return {addRow(labelKey, combo), combo};
+}
+
+Bound<QCheckBox> PreferencesBinder::checkRow(std::string_view labelKey, std::string_view setting) {
+    auto* box = new QCheckBox(window_);
+    box->setObjectName(prefs::ToQ(std::string(setting)));
+    const FieldPointer target = field(setting);
+    box->setChecked(NumberOf(target) != 0);
+    onStore([box, target] { SetNumber(target, box->isChecked() ? 1 : 0); });
+    return {addRow(labelKey, box), box};
+}
+
+Bound<NumberField> PreferencesBinder::numberRow(std::string_view labelKey, std::string_view setting,
+                                                std::string_view unitKey,
+                                                std::string_view unitSetting) {
+    const SettingDescriptor& descriptor = SettingNamed(setting);
+    const SettingRange* range = RangeOf(&descriptor);
+    // Nine digits always fit 32 bits; a range allows no more than its end has.
+    const int digits =
+        range ? static_cast<int>(std::to_string(std::max(range->most, 1)).size()) : 9;
+    auto* box = new QWidget(window_);
+    auto* number = new NumberField(digits, box);
+    number->setObjectName(prefs::ToQ(std::string(setting)));
+    number->setMaximumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 11 + 12);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(number);
+    if (unitSetting.empty()) {
+        layout->addWidget(new QLabel(prefs::Text(unitKey), box));
+    } else {
+        QComboBox* unit = codeComboBox(unitSetting, {"Pixels", "Percent"});
+        unit->setParent(box);
+        layout->addWidget(unit);
+    }
+    layout->addStretch(1);
+    box->setFocusProxy(number);
+
+    const FieldPointer target = field(setting);
+    number->setText(QString::number(NumberOf(target)));
+    onStore([this, number, target, &descriptor] {
+        SetNumber(target,
+                  std::min<long long>(number->value(), std::numeric_limits<int32_t>::max()));
+        ClampToRange(&descriptor, copy_.conversion);
+    });
+    return {addRow(labelKey, box), number};
+}
+
+Bound<SliderPair> PreferencesBinder::sliderRow(std::string_view labelKey, std::string_view setting,
+                                               int least, int most, int offset) {
+    auto* pair = new SliderPair(least, most, offset, 1, window_);
+    pair->setObjectName(prefs::ToQ(std::string(setting)));
+    const FieldPointer target = field(setting);
+    pair->setValue(static_cast<int>(std::clamp<long long>(NumberOf(target), least, most)));
+    onStore([pair, target] { SetNumber(target, pair->value()); });
+    return {addRow(labelKey, pair), pair};
+}
+
+Bound<ColourSwatch> PreferencesBinder::swatchRow(std::string_view labelKey,
+                                                 std::string_view setting) {
+    auto* swatch = new ColourSwatch(choosers_, window_);
+    swatch->setObjectName(prefs::ToQ(std::string(setting)));
+    const FieldPointer target = field(setting);
+    std::optional<QColor> colour = prefs::ParseColour(TextOf(target));
+    swatch->setColour(colour.value_or(QColor(Qt::black)));
+    // A stored text that is no colour stays as it was until a colour is picked.
+    const std::string shown = swatch->hex();
+    onStore([swatch, target, colour, shown] {
+        if (colour || swatch->hex() != shown) {
+            TextOf(target) = swatch->hex();
+        }
+    });
+    FormRow row = addRow(labelKey, swatch);
+    swatch->hexField()->setAccessibleName(prefs::Bare(row.label->text()));
+    return {row, swatch};
+}
+
+Bound<QLineEdit> PreferencesBinder::textRow(std::string_view labelKey, std::string_view setting,
+                                            bool cleaned) {
+    auto* edit = new QLineEdit(window_);
+    edit->setObjectName(prefs::ToQ(std::string(setting)));
+    const FieldPointer target = field(setting);
+    edit->setText(prefs::ToQ(TextOf(target)));
+    onStore([edit, target, cleaned] {
+        const std::string text = prefs::ToStd(edit->text());
+        TextOf(target) = cleaned ? prefs::CleanedText(text) : text;
+    });
+    return {addRow(labelKey, edit), edit};
+}
+
+void PreferencesBinder::store() {
+    for (const auto& storeOne : storers_) {
+        storeOne();
+    }
+}
+
+void PreferencesBinder::applyRules() {
+    for (const auto& rule : rules_) {
+        rule();
+    }
+}
+
+} // namespace zd

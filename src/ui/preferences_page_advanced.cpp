@@ -1,0 +1,52 @@
+#include "ui/preferences_binder.h"
+#include "ui/preferences_controls.h"
+#include "ui/preferences_pages.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QTimeZone>
+
+#include <cstdint>
+
+namespace zd {
+
+QWidget* BuildAdvancedPage(PreferencesBinder& binder) {
+    PageLayout page(binder, "Advanced");
+    page.section();
+    binder.textRow("Filename Mask", "Advanced/Filename Mask", true);
+    QComboBox* timestamp = binder
+                               .comboRow("File Timestamp", "Advanced/File Timestamp",
+                                         {"Current", "Original", "Custom"})
+                               .control;
+
+    // The stored seconds count local wall-clock time as if it were UTC, so the
+    // field shows them in UTC and no time zone shifts them.
+    int32_t& stored = binder.copy().conversion.advanced.customTimestamp;
+    auto* when = new QDateTimeEdit(binder.window());
+    when->setObjectName(QStringLiteral("Advanced/Custom Timestamp"));
+    when->setTimeSpec(Qt::UTC);
+    when->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm"));
+    when->setCalendarPopup(true);
+    when->setDateTimeRange(QDateTime::fromSecsSinceEpoch(INT32_MIN, Qt::UTC),
+                           QDateTime::fromSecsSinceEpoch(INT32_MAX, Qt::UTC));
+    const QDateTime shown = QDateTime::fromSecsSinceEpoch(stored, Qt::UTC);
+    when->setDateTime(shown);
+    // Edited to the minute: an untouched field keeps the stored seconds.
+    binder.onStore([when, shown, &stored] {
+        if (when->dateTime() != shown) {
+            stored = static_cast<int32_t>(when->dateTime().toSecsSinceEpoch());
+        }
+    });
+    FormRow custom = binder.addRow("Custom Timestamp", when);
+    binder.addRule([timestamp, custom] { custom.setEnabled(timestamp->currentIndex() == 2); });
+    QObject::connect(timestamp, &QComboBox::currentIndexChanged, timestamp,
+                     [&binder] { binder.applyRules(); });
+
+    binder.comboRow("Out Folders History", "Advanced/Out Folders History",
+                    {"Clean On Exit", "Keep Folders"});
+    binder.sliderRow("Out Folders Number", "Advanced/Out Folders Number", 1, 50);
+    binder.checkRow("Keep Subfolders", "Advanced/Keep Subfolders");
+    return page.finish();
+}
+
+} // namespace zd

@@ -1,0 +1,92 @@
+#include "ui/preferences_binder.h"
+#include "ui/preferences_pages.h"
+#include "ui/preferences_text.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zd {
+
+PageLayout::PageLayout(PreferencesBinder& binder, const char* name)
+    : binder_(binder), page_(new QWidget), layout_(new QVBoxLayout(page_)) {
+    page_->setObjectName(QString::fromLatin1(name));
+    layout_->setContentsMargins(10, 10, 10, 10);
+    layout_->setSpacing(6);
+}
+
+QWidget* PageLayout::section() {
+    auto* section = new QWidget(page_);
+    layout_->addWidget(section);
+    binder_.beginForm(section);
+    static_cast<QGridLayout*>(section->layout())->setContentsMargins(0, 0, 0, 0);
+    return section;
+}
+
+QWidget* PageLayout::finish() {
+    layout_->addStretch(1);
+    const QList<QGridLayout*> grids = page_->findChildren<QGridLayout*>();
+    int widest = 0;
+    for (QGridLayout* grid : grids) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (QLayoutItem* item = grid->itemAtPosition(row, 0); item && item->widget()) {
+                widest = std::max(widest, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QGridLayout* grid : grids) {
+        grid->setColumnMinimumWidth(0, widest);
+    }
+    return page_;
+}
+
+QWidget* BuildGeneralPage(PreferencesBinder& binder) {
+    PageLayout page(binder, "General");
+    page.section();
+    // One language only; its name is not translated, and OK stores "en".
+    auto* language = new QComboBox(binder.window());
+    language->setObjectName(QStringLiteral("General/Language"));
+    language->addItem(QStringLiteral("English"));
+    binder.addRow("Language", language);
+    binder.comboRow(
+        "Check For Updates", "General/Update Range",
+        {"Every day", "Every week", "Every month", "Every 3 months", "Every 6 months", "Never"});
+    binder.checkRow("Save window position", "General/Save Window Position");
+    return page.finish();
+}
+
+QWidget* BuildInterfacePage(PreferencesBinder& binder, const ThemeTable& themes) {
+    PageLayout page(binder, "Interface");
+    page.section();
+    auto* theme = new QComboBox(binder.window());
+    theme->setObjectName(QStringLiteral("Interface/UI Theme"));
+    std::string& stored = binder.copy().interface.uiTheme;
+    for (const ThemeEntry& entry : themes) {
+        theme->addItem(prefs::ToQ(entry.displayName), prefs::ToQ(entry.fileName));
+        if (entry.fileName == stored) {
+            theme->setCurrentIndex(theme->count() - 1);
+        }
+    }
+    if (themes.empty()) {
+        // Nothing to choose from: the stored name stays as it is.
+        theme->addItem(prefs::Text("None"));
+    } else if (std::none_of(themes.begin(), themes.end(),
+                            [&](const ThemeEntry& e) { return e.fileName == stored; })) {
+        theme->setCurrentIndex(-1);
+    }
+    binder.onStore([theme, &stored] {
+        const QString name = theme->currentData().toString();
+        if (!name.isEmpty()) {
+            stored = prefs::ToStd(name);
+        }
+    });
+    binder.addRow("UI Theme", theme);
+    binder.comboRow("UI Size", "Interface/UI Size",
+                    {"Small", "Medium", "Large", "Extra Large", "Huge"});
+    return page.finish();
+}
+
+} // namespace zd

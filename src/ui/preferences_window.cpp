@@ -1,0 +1,197 @@
+#include "ui/preferences_window.h"
+
+#include "settings/settings_file.h"
+#include "ui/desktop_seam.h"
+#include "ui/preferences_binder.h"
+#include "ui/preferences_pages.h"
+#include "ui/preferences_text.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace zd {
+
+namespace {
+
+int rememberedPage = PreferencesWindow::GeneralPage;
+
+constexpr std::array<const char*, PreferencesWindow::PageCount> kPageKeys = {
+    "General",    "Interface", "Input",     "Output",  "Transform",
+    "Adjustment", "Frame",     "Watermark", "Advanced"};
+
+QWidget* Scrollable(QWidget* page) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scroll:") + page->objectName());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the controls, not the area
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+} // namespace
+
+void ForgetPreferencesPage() {
+    rememberedPage = PreferencesWindow::GeneralPage;
+}
+
+PreferencesWindow::PreferencesWindow(Settings& settings, DesktopSeam& seam, QWidget* parent,
+                                     int page, PreferencesSeam& choosers)
+    : QDialog(parent), settings_(settings), copy_(settings), seam_(seam) {
+    setObjectName(QStringLiteral("preferencesWindow"));
+    setWindowTitle(prefs::Text("Title"));
+    // A fixed-size dialog: a title, a close box, nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(600, 350);
+    binder_ = std::make_unique<PreferencesBinder>(copy_, settings_, seam, choosers, this);
+
+    pageList_ = new QListWidget(this);
+    pageList_->setObjectName(QStringLiteral("pageList"));
+    pageList_->setAccessibleName(prefs::Text("Title"));
+    int listWidth = 0;
+    for (const char* key : kPageKeys) {
+        pageList_->addItem(prefs::Text(key));
+        listWidth =
+            std::max(listWidth, pageList_->fontMetrics().horizontalAdvance(prefs::Text(key)));
+    }
+    pageList_->setFixedWidth(listWidth + 40);
+
+    header_ = new QLabel(this);
+    header_->setObjectName(QStringLiteral("pageHeader"));
+    QFont headerFont = QApplication::font();
+    headerFont.setPointSize(10);
+    headerFont.setBold(true);
+    header_->setFont(headerFont);
+    header_->setAutoFillBackground(true);
+    QPalette white = header_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    header_->setPalette(white);
+    header_->setFrameShape(QFrame::StyledPanel);
+    header_->setContentsMargins(8, 6, 8, 6);
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("pages"));
+    const ThemeTable themes = ScanThemes();
+    for (QWidget* built :
+         {BuildGeneralPage(*binder_), BuildInterfacePage(*binder_, themes),
+          BuildInputPage(*binder_), BuildOutputPage(*binder_), BuildTransformPage(*binder_),
+          BuildAdjustmentPage(*binder_), BuildFramePage(*binder_), BuildWatermarkPage(*binder_),
+          BuildAdvancedPage(*binder_)}) {
+        pages_->addWidget(Scrollable(built));
+    }
+    binder_->applyRules();
+
+    auto* defaults = new QPushButton(prefs::Text("Dialog", "Defaults"), this);
+    defaults->setObjectName(QStringLiteral("defaultsButton"));
+    auto* ok = new QPushButton(prefs::Text("Dialog", "OK"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(prefs::Text("Dialog", "Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(defaults, &QPushButton::clicked, this, &PreferencesWindow::restoreDefaults);
+    connect(ok, &QPushButton::clicked, this, &PreferencesWindow::accept);
+    connect(cancel, &QPushButton::clicked, this, &PreferencesWindow::reject);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    right->addWidget(header_);
+    right->addWidget(pages_, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(pageList_);
+    top->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(defaults);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+
+    connect(pageList_, &QListWidget::currentRowChanged, this, &PreferencesWindow::showPage);
+    if (page >= 0 && page < PageCount) {
+        rememberedPage = page;
+    }
+    pageList_->setCurrentRow(rememberedPage);
+    showPage(rememberedPage);
+    pageList_->setFocus();
+}
+
+PreferencesWindow::~PreferencesWindow() {
+    // The pages' connections call the binder: they go before it does.
+    delete pages_;
+}
+
+int PreferencesWindow::currentPage() const {
+    return pages_->currentIndex();
+}
+
+void PreferencesWindow::showPage(int page) {
+    if (page < 0 || page >= PageCount) {
+        return;
+    }
+    header_->setText(prefs::Text(kPageKeys[static_cast<size_t>(page)]));
+    pages_->setCurrentIndex(page);
+    if (pageList_->currentRow() != page) {
+        pageList_->setCurrentRow(page);
+    }
+}
+
+void PreferencesWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!centred_ && parentWidget()) {
+        centred_ = true;
+        QRect frame = frameGeometry();
+        frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    pageList_->setFocus();
+}
+
+void PreferencesWindow::apply() {
+    binder_->store();
+    copy_.interface.language = "en";
+
+    AdjustmentSettings& adjustment = copy_.conversion.adjustment;
+    adjustment.doImageColorCorrection = adjustment.imageBrightness != 0 ||
+                                        adjustment.imageContrast != 0 ||
+                                        adjustment.imageGamma != 1.0f || adjustment.imageInvert;
+
+    themeChanged_ = copy_.interface.uiTheme != settings_.interface.uiTheme;
+    iconSizeChanged_ = !themeChanged_ && copy_.interface.uiSize != settings_.interface.uiSize;
+    settings_ = copy_;
+    SaveSettings(settings_); // an unwritable file loses the changes silently at the next start
+}
+
+void PreferencesWindow::accept() {
+    apply();
+    QDialog::accept();
+}
+
+void PreferencesWindow::restoreDefaults() {
+    if (!seam_.askYesNo(this, prefs::Text("Msg", "Reset to Defaults"),
+                        prefs::Text("Msg", "Ask reset to defaults"))) {
+        return;
+    }
+    // Compared with what the main window shows, which is the settings as
+    // opened, not choices made in this window and never applied.
+    const ResetOutcome outcome = ResetToDefaults(settings_);
+    themeChanged_ = outcome.themeChanged;
+    iconSizeChanged_ = !themeChanged_ && outcome.iconSizeChanged;
+    QDialog::accept();
+}
+
+} // namespace zd
