@@ -57,7 +57,7 @@ void FileListModel::clear() {
     endResetModel();
 }
 
-void FileListModel::removeRows(const std::vector<int>& sortedRows) {
+void FileListModel::removeRowsAt(const std::vector<int>& sortedRows) {
     if (sortedRows.empty()) {
         return;
     }

@@ -35,7 +35,7 @@ public:
 
     void clear();
     // Removes the rows of `sortedRows` (ascending, no repeats).
-    void removeRows(const std::vector<int>& sortedRows);
+    void removeRowsAt(const std::vector<int>& sortedRows);
 
 private:
     std::vector<std::string> rows_;

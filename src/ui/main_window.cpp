@@ -721,7 +721,7 @@ void MainWindow::removeSelected() {
     }
     // Rows were taken from the top one at a time: the last went at this index.
     const int lastRemoved = rows.back() - static_cast<int>(rows.size() - 1);
-    model_->removeRows(rows);
+    model_->removeRowsAt(rows);
     const int count = model_->rowCount();
     if (count > 0) {
         const QModelIndex next = model_->index(std::min(lastRemoved, count - 1));
