@@ -70,8 +70,6 @@ bool IsCommandAvailable(Command command) {
     case Command::Convert:
     case Command::Preferences:
     case Command::OutputFormatOptions:
-    case Command::CheckUpdates:
-    case Command::About:
         return false;
     default:
         return true;

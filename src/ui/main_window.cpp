@@ -10,6 +10,7 @@
 #include "settings/image_format.h"
 #include "settings/interface_settings.h"
 #include "strings/string_table.h"
+#include "ui/about_box.h"
 #include "ui/add_chooser.h"
 #include "ui/converter_finder.h"
 #include "ui/desktop_seam.h"
@@ -18,6 +19,7 @@
 #include "ui/progress_dialog.h"
 #include "ui/theme_images.h"
 #include "ui/ui_text.h"
+#include "ui/update_check.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,9 +48,6 @@ constexpr int kMinimumHeight = 330;
 // Deleting more rows than this rebuilds the list in one pass instead of
 // removing entries one at a time.
 constexpr size_t kRebuildThreshold = 64;
-// Where Send Feedback and Visit Homepage lead.
-constexpr const char* kSupportMail = "support@marvost.example";
-constexpr const char* kProductPage = "/frondel/pro/";
 
 std::string ListFileFilter() {
     return T("Dialog", "Text Files") + "|*.txt;*.lst|" + T("Dialog", "All Files") + " (*.*)|*.*";
@@ -83,6 +82,7 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(true);
     buildContent();
+    updates_ = new UpdateCheck(this, seam_, interface_);
 }
 
 MainWindow::~MainWindow() {
@@ -297,6 +297,8 @@ void MainWindow::start() {
         show();
     }
     layoutContent();
+    // Once the window is up, so that the question has a window to sit on.
+    QTimer::singleShot(0, updates_, &UpdateCheck::checkAutomatically);
 }
 
 void MainWindow::runCommand(Command command) {
@@ -348,6 +350,12 @@ void MainWindow::runCommand(Command command) {
         break;
     case Command::VisitHomepage:
         visitHomepage();
+        break;
+    case Command::CheckUpdates:
+        updates_->checkNow();
+        break;
+    case Command::About:
+        showAbout();
         break;
     default:
         break;
@@ -743,6 +751,12 @@ void MainWindow::sendFeedback() {
 
 void MainWindow::visitHomepage() {
     seam_.openUrl(QUrl(QString::fromLatin1(kWebAddress) + QString::fromLatin1(kProductPage)));
+}
+
+void MainWindow::showAbout() {
+    AboutBox about(this, seam_);
+    about.exec();
+    activateWindow();
 }
 
 void MainWindow::findConverter() {

@@ -27,6 +27,7 @@ class InputList;
 class DesktopSeam;
 class FileListModel;
 struct ProgressOutcome;
+class UpdateCheck;
 
 // The desktop's main window: the file list, the output folder and format,
 // the Convert button, the menu bar, the toolbar and the status bar, and the
@@ -95,6 +96,7 @@ private:
     void sendFeedback();
     void visitHomepage();
     void findConverter();
+    void showAbout();
 
     Settings& records_;
     ThemeImages images_;
@@ -124,6 +126,7 @@ private:
     QToolButton* outputFormatButton_ = nullptr;
     QToolButton* convertButton_ = nullptr;
     QLabel* status_ = nullptr;
+    UpdateCheck* updates_ = nullptr;
     int busy_ = 0; // a progress window or chooser is running a command
 };
 

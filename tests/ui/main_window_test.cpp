@@ -184,9 +184,9 @@ TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
                                                          "-",
                                                          "Send Feedback",
                                                          "Visit the Program's Homepage",
-                                                         "!Check For a New Version",
+                                                         "Check For a New Version",
                                                          "-",
-                                                         "!About..."}));
+                                                         "About..."}));
 
     QStringList tools;
     for (QAction* action : find<QToolBar>("mainToolbar")->actions()) {
@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
     EXPECT_EQ(tools, QStringList({"New", "Add Input Files...", "Select Output Folder...", "-",
                                   "!Preferences...", "-", "!Convert", "-", "User Manual...",
                                   "Send Feedback", "Visit the Program's Homepage",
-                                  "!Check For a New Version"}));
+                                  "Check For a New Version"}));
 
     EXPECT_FALSE(find<QToolButton>("convertButton")->isEnabled());
     EXPECT_FALSE(find<QToolButton>("outputFormatButton")->isEnabled());
