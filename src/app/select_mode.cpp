@@ -10,6 +10,8 @@
 #include "platform/console_channel.h"
 #include "platform/program_path.h"
 #include "settings/defaults.h"
+#include "ui/screenshot_mode.h"
+#include "ui/uninstall_prompt.h"
 
 namespace zd {
 
@@ -76,10 +78,11 @@ std::optional<int> SelectMode(const std::vector<std::string>& arguments) {
         return std::nullopt;
     }
     const std::string action = OptionName(arguments[0]);
-    if (action == "-U" || action == "-T") {
-        // The uninstall prompt and the screenshot mode open windows; they
-        // come with the desktop interface.
-        return kExitSuccess;
+    if (action == "-U") {
+        return RunUninstallPrompt();
+    }
+    if (action == "-T") {
+        return RunScreenshotMode(arguments.size() > 1 ? OptionValue(arguments[1]) : std::string());
     }
     if (IsVersionWord(action)) {
         return PrintLines({VersionText(kVersionNumber)});

@@ -65,14 +65,4 @@ std::span<const ToolbarItem> ToolbarTable() {
     return kToolbarTable;
 }
 
-bool IsCommandAvailable(Command command) {
-    switch (command) {
-    case Command::CheckUpdates:
-    case Command::About:
-        return false;
-    default:
-        return true;
-    }
-}
-
 } // namespace zd

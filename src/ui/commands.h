@@ -48,7 +48,4 @@ struct ToolbarItem {
 
 std::span<const ToolbarItem> ToolbarTable();
 
-// Commands whose windows are not built yet: their items stay disabled.
-bool IsCommandAvailable(Command command);
-
 } // namespace zd

@@ -25,12 +25,22 @@ public:
         case Kind::Information:
             QMessageBox::information(parent, title, text);
             break;
+        case Kind::Question: {
+            QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok, parent);
+            box.exec();
+            break;
+        }
         }
     }
 
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override {
         return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    bool askQuestion(QWidget* parent, const QString& title, const QString& text) override {
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
     }
 
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }

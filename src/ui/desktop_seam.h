@@ -13,7 +13,7 @@ namespace zd {
 // only this, so that tests answer the questions and record what would leave.
 class DesktopSeam {
 public:
-    enum class Kind { Warning, Error, Information };
+    enum class Kind { Warning, Error, Information, Question };
 
     virtual ~DesktopSeam() = default;
 
@@ -21,6 +21,10 @@ public:
                              const QString& text) = 0;
     // A yes/no question with the warning icon; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The same with the question icon, for offers rather than warnings.
+    virtual bool askQuestion(QWidget* parent, const QString& title, const QString& text) {
+        return askYesNo(parent, title, text);
+    }
     virtual bool openUrl(const QUrl& url) = 0;
     virtual void setClipboardText(const QString& text) = 0;
 

@@ -10,6 +10,7 @@
 #include "settings/image_format.h"
 #include "settings/interface_settings.h"
 #include "strings/string_table.h"
+#include "ui/about_box.h"
 #include "ui/add_chooser.h"
 #include "ui/converter_finder.h"
 #include "ui/desktop_seam.h"
@@ -19,6 +20,7 @@
 #include "ui/progress_dialog.h"
 #include "ui/theme_images.h"
 #include "ui/ui_text.h"
+#include "ui/update_check.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,9 +49,6 @@ constexpr int kMinimumHeight = 330;
 // Deleting more rows than this rebuilds the list in one pass instead of
 // removing entries one at a time.
 constexpr size_t kRebuildThreshold = 64;
-// Where Send Feedback and Visit Homepage lead.
-constexpr const char* kSupportMail = "support@marvost.example";
-constexpr const char* kProductPage = "/frondel/pro/";
 
 std::string ListFileFilter() {
     return T("Dialog", "Text Files") + "|*.txt;*.lst|" + T("Dialog", "All Files") + " (*.*)|*.*";
@@ -84,6 +83,7 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(true);
     buildContent();
+    updates_ = new UpdateCheck(this, seam_, interface_);
 }
 
 MainWindow::~MainWindow() {
@@ -105,7 +105,6 @@ void MainWindow::buildActions() {
         if (*item.shortcut) {
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
         }
-        action->setEnabled(IsCommandAvailable(item.command));
         const Command command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
         actions_[command] = action;
@@ -113,7 +112,6 @@ void MainWindow::buildActions() {
     auto* options = new QAction(images_.menuIcon(QStringLiteral("OutFormat")),
                                 UiText("Menu", "Output Format Options"), this);
     options->setToolTip(options->text());
-    options->setEnabled(IsCommandAvailable(Command::OutputFormatOptions));
     connect(options, &QAction::triggered, this,
             [this] { runCommand(Command::OutputFormatOptions); });
     actions_[Command::OutputFormatOptions] = options;
@@ -298,10 +296,12 @@ void MainWindow::start() {
         show();
     }
     layoutContent();
+    // Once the window is up, so that the question has a window to sit on.
+    QTimer::singleShot(0, updates_, &UpdateCheck::checkAutomatically);
 }
 
 void MainWindow::runCommand(Command command) {
-    if (busy_ || !IsCommandAvailable(command)) {
+    if (busy_) {
         return;
     }
     switch (command) {
@@ -358,6 +358,12 @@ void MainWindow::runCommand(Command command) {
         break;
     case Command::VisitHomepage:
         visitHomepage();
+        break;
+    case Command::CheckUpdates:
+        updates_->checkNow();
+        break;
+    case Command::About:
+        showAbout();
         break;
     default:
         break;
@@ -755,6 +761,12 @@ void MainWindow::sendFeedback() {
 
 void MainWindow::visitHomepage() {
     seam_.openUrl(QUrl(QString::fromLatin1(kWebAddress) + QString::fromLatin1(kProductPage)));
+}
+
+void MainWindow::showAbout() {
+    AboutBox about(this, seam_);
+    about.exec();
+    activateWindow();
 }
 
 void MainWindow::findConverter() {

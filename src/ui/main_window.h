@@ -29,6 +29,7 @@ class InputList;
 class DesktopSeam;
 class FileListModel;
 struct ProgressOutcome;
+class UpdateCheck;
 
 // The desktop's main window: the file list, the output folder and format,
 // the Convert button, the menu bar, the toolbar and the status bar, and the
@@ -107,6 +108,7 @@ private:
     // The warning of a refused job; false when the status bar keeps
     // "Preparing..." (the watermark checks).
     bool warnAbout(const JobProblem& problem);
+    void showAbout();
 
     Settings& records_;
     ThemeImages images_;
@@ -138,6 +140,7 @@ private:
     QToolButton* outputFormatButton_ = nullptr;
     QToolButton* convertButton_ = nullptr;
     QLabel* status_ = nullptr;
+    UpdateCheck* updates_ = nullptr;
     int busy_ = 0; // a progress window or chooser is running a command
 };
 

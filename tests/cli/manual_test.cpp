@@ -18,7 +18,7 @@ namespace {
 
 // The actions that the first argument may name; the option table holds the
 // options only.
-const std::set<std::string> kActionWords = {"-H", "-?", "--HELP", "-V", "--VERSION"};
+const std::set<std::string> kActionWords = {"-H", "-?", "--HELP", "-V", "--VERSION", "-T", "-U"};
 
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-';

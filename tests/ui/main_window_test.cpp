@@ -185,9 +185,9 @@ TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
                                                          "-",
                                                          "Send Feedback",
                                                          "Visit the Program's Homepage",
-                                                         "!Check For a New Version",
+                                                         "Check For a New Version",
                                                          "-",
-                                                         "!About..."}));
+                                                         "About..."}));
 
     QStringList tools;
     for (QAction* action : find<QToolBar>("mainToolbar")->actions()) {
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
     EXPECT_EQ(tools,
               QStringList({"New", "Add Input Files...", "Select Output Folder...", "-",
                            "Preferences...", "-", "Convert", "-", "User Manual...", "Send Feedback",
-                           "Visit the Program's Homepage", "!Check For a New Version"}));
+                           "Visit the Program's Homepage", "Check For a New Version"}));
 
     EXPECT_TRUE(find<QToolButton>("convertButton")->isEnabled());
     EXPECT_TRUE(find<QToolButton>("outputFormatButton")->isEnabled());

@@ -85,7 +85,13 @@ public:
         messages.push_back({kind, title, text});
     }
     bool askYesNo(QWidget*, const QString& title, const QString& text) override {
-        questions.push_back({Kind::Warning, title, text});
+        return answer(Kind::Warning, title, text);
+    }
+    bool askQuestion(QWidget*, const QString& title, const QString& text) override {
+        return answer(Kind::Question, title, text);
+    }
+    bool answer(Kind kind, const QString& title, const QString& text) {
+        questions.push_back({kind, title, text});
         if (whileAsking) {
             whileAsking();
         }
