@@ -14,9 +14,7 @@ QString Text(std::string_view key) {
 }
 
 QString Text(std::string_view section, std::string_view key) {
-    QString text = ToQ(T(section, key));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
+    return UiText(section, key);
 }
 
 QString Bare(const QString& label) {
@@ -25,36 +23,6 @@ QString Bare(const QString& label) {
         bare.chop(1);
     }
     return bare;
-}
-
-QString ToQ(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToStd(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
-QString ChooserFilter(const std::string& pipeFilter) {
-    QStringList fields = ToQ(pipeFilter).split(QLatin1Char('|'));
-    QStringList choices;
-    for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
-        QStringList patterns = fields[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& pattern : patterns) {
-            if (pattern == QStringLiteral("*.*")) {
-                pattern = QStringLiteral("*"); // every file, also those without a dot
-            }
-        }
-        // A label that already shows its patterns ("All Files (*.*)") loses them.
-        QString label = fields[i];
-        const QString shown = QStringLiteral("(") + fields[i + 1] + QLatin1Char(')');
-        if (label.endsWith(shown)) {
-            label = label.chopped(shown.size()).trimmed();
-        }
-        choices << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                       QLatin1Char(')');
-    }
-    return choices.join(QStringLiteral(";;"));
 }
 
 std::optional<QColor> ParseColour(std::string_view hex) {

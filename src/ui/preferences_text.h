@@ -2,6 +2,8 @@
 
 // Texts, colours and file filters as the preferences window shows them.
 
+#include "ui/ui_text.h"
+
 #include <QColor>
 #include <QString>
 
@@ -19,12 +21,14 @@ QString Text(std::string_view section, std::string_view key);
 // A label text without its trailing colon, for accessible names.
 QString Bare(const QString& label);
 
-QString ToQ(const std::string& text);
-std::string ToStd(const QString& text);
-
-// "Label|patterns|..." as the file-open filters are built, in the
-// "Label (patterns);;..." form the Qt choosers take.
-QString ChooserFilter(const std::string& pipeFilter);
+// Conversions and chooser filters are those of the rest of the window.
+using zd::ChooserFilter;
+inline QString ToQ(const std::string& text) {
+    return ToQString(text);
+}
+inline std::string ToStd(const QString& text) {
+    return ToStdString(text);
+}
 
 // A colour setting: exactly six hexadecimal digits RRGGBB (either case).
 std::optional<QColor> ParseColour(std::string_view hex);

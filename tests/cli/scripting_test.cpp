@@ -21,17 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), folder).string()] =
-                test::ReadFile(entry.path().string());
-        }
-    }
-    return files;
-}
-
 std::vector<Json> ReportLines(const std::string& path) {
     std::vector<Json> lines;
     std::istringstream text(test::ReadFile(path));
@@ -105,14 +94,14 @@ TEST_F(ScriptingTest, ReportHasALinePerFileInOrderAndASummary) {
 
 TEST_F(ScriptingTest, ShardsTogetherGiveWhatOneRunGives) {
     const auto whole = run({"-i", "in"}, "whole");
-    const auto expected = Snapshot(dir / "whole");
+    const auto expected = test::Snapshot(dir / "whole");
     for (int count : {1, 2, 4}) {
         SCOPED_TRACE(count);
         std::map<std::string, std::string> united;
         for (int k = 0; k < count; ++k) {
             const std::string out = "shard" + std::to_string(k);
             run({"-i", "in", "--shard=" + std::to_string(k) + "/" + std::to_string(count)}, out);
-            for (const auto& [name, bytes] : Snapshot(dir / out)) {
+            for (const auto& [name, bytes] : test::Snapshot(dir / out)) {
                 EXPECT_TRUE(united.emplace(name, bytes).second) << name << " written twice";
             }
         }
@@ -150,7 +139,7 @@ TEST_F(ScriptingTest, FilesFromReadsLinesOrNulsFromAFileOrStandardInput) {
         const auto result = run(c.arguments, "out", c.standardInput);
         EXPECT_EQ(result.status, 0) << result.errors;
         std::set<std::string> names;
-        for (const auto& [name, bytes] : Snapshot(dir / "out")) {
+        for (const auto& [name, bytes] : test::Snapshot(dir / "out")) {
             names.insert(name.substr(0, name.find_first_of("[.")));
         }
         EXPECT_EQ(names, expected);
@@ -160,7 +149,7 @@ TEST_F(ScriptingTest, FilesFromReadsLinesOrNulsFromAFileOrStandardInput) {
 TEST_F(ScriptingTest, SkipExistingFinishesAnInterruptedRun) {
     const std::vector<std::string> mask = {"-i", "in", "--filename-mask=%n%_%filename%.%ext%"};
     run(mask, "whole");
-    const auto expected = Snapshot(dir / "whole");
+    const auto expected = test::Snapshot(dir / "whole");
     // A run cut short: the outputs of some files were never written.
     fs::rename(dir / "whole", dir / "resumed");
     int removed = 0;
@@ -176,7 +165,7 @@ TEST_F(ScriptingTest, SkipExistingFinishesAnInterruptedRun) {
     arguments.insert(arguments.end(), {"-o", "resumed", "--skip-existing", "--report=r.jsonl"});
     const auto result = test::RunProgram(arguments, dir.path());
     EXPECT_EQ(result.status, 3); // the two broken files fail again
-    EXPECT_EQ(Snapshot(dir / "resumed"), expected);
+    EXPECT_EQ(test::Snapshot(dir / "resumed"), expected);
     const Json summary = ReportLines(dir / "r.jsonl").back()["summary"];
     EXPECT_EQ(summary["converted"], 2);
     EXPECT_EQ(summary["skipped"], 6);

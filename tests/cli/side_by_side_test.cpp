@@ -16,17 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), folder).string()] =
-                test::ReadFile(entry.path().string());
-        }
-    }
-    return files;
-}
-
 // Runs with `workers` (and `environment`, a shell prefix) against one
 // worker; returns the run with `workers`.
 test::ProgramResult ExpectSameAsOneWorker(const test::TempDir& dir,
@@ -50,8 +39,8 @@ test::ProgramResult ExpectSameAsOneWorker(const test::TempDir& dir,
     }
     EXPECT_EQ(parallel.output, expected);
     EXPECT_EQ(parallel.status, serial.status);
-    auto a = Snapshot(dir / "one");
-    auto b = Snapshot(dir / "four");
+    auto a = test::Snapshot(dir / "one");
+    auto b = test::Snapshot(dir / "four");
     EXPECT_GT(a.size(), 0u);
     EXPECT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {

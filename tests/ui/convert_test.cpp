@@ -28,17 +28,6 @@ using test::RecordingSeam;
 using test::Soon;
 using test::WaitUntil;
 
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), folder).string()] =
-                test::ReadFile(entry.path().string());
-        }
-    }
-    return files;
-}
-
 class ConvertTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -174,8 +163,8 @@ TEST_F(ConvertTest, ConvertsWhatTheConsoleConverts) {
     EXPECT_EQ(records_.interface.recentOutFolders.substr(0, (dir_ / "out/").size()), dir_ / "out/");
     fs::create_directories(dir_ / "console");
     test::RunProgram({"-i", dir_ / "in", "-o", dir_ / "console", "-q"});
-    EXPECT_EQ(Snapshot(dir_ / "out"), Snapshot(dir_ / "console"));
-    EXPECT_EQ(Snapshot(dir_ / "out").size(), 12u);
+    EXPECT_EQ(test::Snapshot(dir_ / "out"), test::Snapshot(dir_ / "console"));
+    EXPECT_EQ(test::Snapshot(dir_ / "out").size(), 12u);
 }
 
 // Files big enough that the third is still in hand when the question comes.
@@ -196,7 +185,7 @@ TEST_F(ConvertTest, StopQuestionAnsweredYesStopsAfterTheFileInHand) {
     ASSERT_EQ(seam_.questions.size(), 1u);
     EXPECT_EQ(seam_.questions[0].text, "Do you want to break the conversion?");
     // The third file was finished: 40 frames each of files 1 to 3.
-    EXPECT_EQ(Snapshot(dir_ / "out").size(), 120u);
+    EXPECT_EQ(test::Snapshot(dir_ / "out").size(), 120u);
 }
 
 TEST_F(ConvertTest, StopQuestionAnsweredNoLetsTheRunFinish) {
