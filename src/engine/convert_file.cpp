@@ -139,7 +139,7 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
     GifComposer source(job.inputPath, run.pixelBudget);
     const int count = source.pageCount();
     if (count <= 0) {
-        return "cannot read it as a GIF";
+        return source.failure().empty() ? "cannot read it as a GIF" : source.failure();
     }
     if (std::string problem = SizeProblem(run, source.screenWidth(), source.screenHeight());
         !problem.empty()) {

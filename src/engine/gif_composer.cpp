@@ -1,5 +1,8 @@
 #include "engine/gif_composer.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -26,11 +29,17 @@ RGBQUAD* CanvasRow(FIBITMAP* canvas, int y) {
 GifComposer::GifComposer(const std::string& path, int64_t pixelBudget)
     : file_(std::fopen(path.c_str(), "rb"), &std::fclose), pixelBudget_(pixelBudget) {
     if (!file_) {
+        failure_ = std::string("cannot open it: ") + std::strerror(errno);
         return;
     }
     layout_ = ReadGifLayout(file_.get());
     if (!layout_.readable) {
         layout_.frames.clear();
+        failure_ = "cannot read it as a GIF: " + layout_.problem;
+        return;
+    }
+    if (layout_.frames.empty()) {
+        failure_ = "cannot read it as a GIF: it has no images";
         return;
     }
     // Areas no frame has drawn show the background colour, fully transparent.

@@ -1,5 +1,8 @@
 #include "engine/gif_layout.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 #include <memory>
@@ -124,7 +127,12 @@ bool GifLayout::framesInsideScreen() const {
 GifLayout ReadGifLayout(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          &std::fclose);
-    return file ? ReadGifLayout(file.get()) : GifLayout{};
+    if (!file) {
+        GifLayout layout;
+        layout.problem = std::string("the file cannot be opened: ") + std::strerror(errno);
+        return layout;
+    }
+    return ReadGifLayout(file.get());
 }
 
 GifLayout ReadGifLayout(std::FILE* file) {
@@ -133,11 +141,13 @@ GifLayout ReadGifLayout(std::FILE* file) {
     for (int i = 0; i < 13; ++i) {
         int value = reader->byte();
         if (value < 0) {
+            layout.problem = "the file ends inside its header";
             return layout;
         }
         layout.header.push_back(static_cast<char>(value));
     }
     if (!ValidSignature(layout.header)) {
+        layout.problem = "it does not start with a GIF signature";
         return layout;
     }
     auto headerByte = [&](size_t at) { return static_cast<uint8_t>(layout.header[at]); };
@@ -148,6 +158,7 @@ GifLayout ReadGifLayout(std::FILE* file) {
     for (int i = 0; i < 3 * layout.globalColours; ++i) {
         int value = reader->byte();
         if (value < 0) {
+            layout.problem = "the file ends inside its colour table";
             return layout;
         }
         layout.header.push_back(static_cast<char>(value));
@@ -161,6 +172,7 @@ GifLayout ReadGifLayout(std::FILE* file) {
     for (;;) {
         int block = reader->byte();
         if (block < 0) {
+            layout.problem = "the file ends before its trailer";
             return layout;
         }
         if (block == 0x3B) {
@@ -178,6 +190,8 @@ GifLayout ReadGifLayout(std::FILE* file) {
             if (packed < 0 ||
                 !reader->skip(3 * static_cast<uint64_t>(ColourTableEntries(packed)) + 1) ||
                 !reader->skipSubBlocks()) {
+                layout.problem =
+                    "the file ends inside image " + std::to_string(layout.frames.size() + 1);
                 return layout;
             }
             frame.imageEnd = reader->position();
@@ -191,15 +205,18 @@ GifLayout ReadGifLayout(std::FILE* file) {
                 pendingControl = reader->position() + 1;
             }
             if (label < 0 || !reader->skipSubBlocks()) {
+                layout.problem = "the file ends inside an extension";
                 return layout;
             }
         } else {
+            layout.problem = "an unknown block at byte " + std::to_string(reader->position() - 1);
             return layout;
         }
     }
     for (size_t i = 0; i < layout.frames.size(); ++i) {
         GifFrameInfo& frame = layout.frames[i];
         if (frame.hasControl && !reader->readAt(controlAt[i], frame.control.data(), 4)) {
+            layout.problem = "the controls of image " + std::to_string(i + 1) + " cannot be read";
             return layout;
         }
     }

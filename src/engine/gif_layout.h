@@ -36,6 +36,7 @@ struct GifFrameInfo {
 // are all known and complete up to the trailer.
 struct GifLayout {
     bool readable = false;
+    std::string problem; // why it is not readable
     int screenWidth = 0;
     int screenHeight = 0;
     int backgroundIndex = 0;

@@ -229,8 +229,11 @@ TEST_F(ConsoleTest, SomeFilesFailing) {
     EXPECT_EQ(outputs(), (std::set<std::string>{"00001.jpg", "00002.jpg", "00003.jpg"}));
     // Each failed file says why, on standard error only.
     const std::string five = dir / "five/";
-    EXPECT_EQ(some.errors, "ziridudadu: " + five + "4.gif: cannot read it as a GIF\n" +
-                               "ziridudadu: " + five + "5.gif: cannot read it as a GIF\n");
+    EXPECT_EQ(some.errors,
+              "ziridudadu: " + five +
+                  "4.gif: cannot read it as a GIF: the file ends inside its header\n" +
+                  "ziridudadu: " + five +
+                  "5.gif: cannot read it as a GIF: the file ends before its trailer\n");
 
     fs::remove_all(dir / "five");
     dir.write("five/4.gif", "not a gif");

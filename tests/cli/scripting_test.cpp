@@ -73,7 +73,8 @@ TEST_F(ScriptingTest, ReportHasALinePerFileInOrderAndASummary) {
             }
         } else {
             EXPECT_EQ(line["status"], "failed") << input;
-            EXPECT_EQ(line["reason"], "cannot read it as a GIF") << input;
+            const std::string reason = line["reason"];
+            EXPECT_EQ(reason.rfind("cannot read it as a GIF: ", 0), 0u) << input;
             EXPECT_TRUE(line["outputs"].empty());
         }
         EXPECT_GE(line["seconds"].get<double>(), 0.0);

@@ -212,7 +212,8 @@ TEST_F(ConvertTest, FailedFilesCanBeListedWithTheirReasons) {
     EXPECT_EQ(label, "Files converted: 2 of 3");
     ASSERT_EQ(seam_.messages.size(), 1u);
     EXPECT_EQ(seam_.messages[0].text,
-              QString::fromStdString(dir_ / "in/broken.gif") + ": cannot read it as a GIF\n");
+              QString::fromStdString(dir_ / "in/broken.gif") +
+                  ": cannot read it as a GIF: the file ends before its trailer\n");
 }
 
 } // namespace
