@@ -148,12 +148,11 @@ private:
         outcome.skipped = done == Done::Skipped;
         outcome.failure = std::move(failure);
         outcome.seconds = seconds_ + SecondsSince(started_);
-        if (done == Done::Skipped) {
+        if (outcome.converted) {
             counters_.randomNumber = DrawRandomNumber();
             ++counters_.fileCounter;
-        } else if (outcome.converted) {
-            counters_.randomNumber = DrawRandomNumber();
-            ++counters_.fileCounter;
+        }
+        if (done == Done::Converted) {
             for (const std::string& path : written_) {
                 ApplyFileTimestamp(run_.settings.advanced, file_.inputPath, path);
             }
