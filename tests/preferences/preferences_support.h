@@ -1,8 +1,8 @@
 #pragma once
 
-// What the preferences tests share: one QApplication, seams that answer for
-// the user and record what was asked, and the window on settings whose file
-// lives in a temporary folder.
+// What the preferences tests share beyond the window tests' application and
+// seam: choosers that answer for the user, and the window on settings whose
+// file lives in a temporary folder.
 
 #include "settings/defaults.h"
 #include "settings/image_format.h"
@@ -10,83 +10,22 @@
 #include "settings/settings_table.h"
 #include "strings/string_table.h"
 #include "support/temp_dir.h"
-#include "ui/desktop_seam.h"
 #include "ui/preferences_seam.h"
 #include "ui/preferences_window.h"
+#include "ui/ui_support.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace zd::test {
-
-inline void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "test_preferences";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        static const TempDir runtime; // Qt wants a private runtime folder
-        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-        new QApplication(argc, argv);
-    }
-}
-
-class RecordingSeam : public DesktopSeam {
-public:
-    struct Asked {
-        QString title;
-        QString text;
-    };
-    struct Chooser {
-        QString title;
-        QString start;
-        QString filter;
-    };
-    std::vector<Asked> questions;
-    std::deque<bool> answers; // No when none is left
-    std::vector<Chooser> choosers;
-    QString fileToChoose;
-
-    void showMessage(QWidget*, Kind, const QString& title, const QString& text) override {
-        ADD_FAILURE() << "unexpected message " << title.toStdString() << ": " << text.toStdString();
-    }
-    bool askYesNo(QWidget*, const QString& title, const QString& text) override {
-        questions.push_back({title, text});
-        bool answer = !answers.empty() && answers.front();
-        if (!answers.empty()) {
-            answers.pop_front();
-        }
-        return answer;
-    }
-    bool openUrl(const QUrl&) override { return false; }
-    void setClipboardText(const QString&) override {}
-    QStringList chooseOpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString chooseOpenFile(QWidget*, const QString& title, const QString& start,
-                           const QString& filter) override {
-        choosers.push_back({title, start, filter});
-        return fileToChoose;
-    }
-    QString chooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-};
 
 class RecordingChoosers : public PreferencesSeam {
 public:
@@ -114,6 +53,14 @@ protected:
         ForgetPreferencesPage();
         settings_ = DefaultSettings(false);
         settings_.interface.settingsFilePath = dir_ / "config.ini";
+    }
+
+    // The preferences show no message box of their own: any is a fault.
+    void TearDown() override {
+        for (const RecordingSeam::Message& message : seam_.messages) {
+            ADD_FAILURE() << "unexpected message " << message.title.toStdString() << ": "
+                          << message.text.toStdString();
+        }
     }
 
     PreferencesWindow& open(int page = -1) {

@@ -11,13 +11,8 @@
 namespace zd {
 namespace {
 
+using test::Find;
 using test::RecordingSeam;
-
-template <class Widget> Widget* Find(QWidget* parent, const char* name) {
-    auto* widget = parent->findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 TEST(AboutBoxTest, ShowsTheTitleAndOpensTheLinksThroughTheSeam) {
     test::EnsureApplication();

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +20,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 // Readable failures for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -37,6 +40,14 @@ inline void EnsureApplication() {
         setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
         new QApplication(argc, argv);
     }
+}
+
+// The child of `parent` with the object name `name`; a test failure when
+// there is none.
+template <class Widget> Widget* Find(QWidget* parent, const char* name) {
+    auto* widget = parent->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
 }
 
 // Runs the event loop until `done` holds or `timeoutMs` passed.
