@@ -104,7 +104,16 @@ Bitmap GifComposer::fail(std::string reason) {
 }
 
 void GifComposer::restart(int index) {
-    fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
+    // A frame that will paint every pixel of the screen needs no background
+    // under it; one that saves what it covers ("restore to previous") or is
+    // skipped unseen still does.
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    const bool paintsAll = info.left == 0 && info.top == 0 && info.width == layout_.screenWidth &&
+                           info.height == layout_.screenHeight && !info.transparentFlag() &&
+                           info.disposal() != GifDisposal::Previous;
+    if (!paintsAll) {
+        fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
+    }
     next_ = index;
     pending_ = GifDisposal::Leave;
 }
@@ -232,11 +241,18 @@ bool GifComposer::draw(int index, const Rect& area) {
         colours[i] = palette[i];
         colours[i].rgbReserved = 255;
     }
+    const int width = right - area.left;
     for (int y = area.top; y < bottom; ++y) {
         const BYTE* from = FreeImage_GetScanLine(image.get(), imageHeight - 1 - (y - info.top)) +
                            (area.left - info.left);
         RGBQUAD* into = CanvasRow(canvas_.get(), y) + area.left;
-        for (int x = 0; x < right - area.left; ++x) {
+        if (transparent < 0) {
+            for (int x = 0; x < width; ++x) {
+                into[x] = colours[from[x]];
+            }
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
             if (from[x] != transparent) {
                 into[x] = colours[from[x]];
             }
