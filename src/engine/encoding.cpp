@@ -138,7 +138,7 @@ Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int t
         Replace(image, FreeImage_ConvertTo32Bits(image.get()));
         break;
     case 24:
-        Replace(image, FreeImage_ConvertTo24Bits(image.get()));
+        Replace(image, ConvertTo24Bits(image.get()));
         break;
     case 16:
         // The 16-bit converters only take standard bitmaps.
@@ -159,7 +159,7 @@ Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int t
         }
         // Wu's quantiser wants 24-bit input.
         if (current != 24) {
-            Replace(image, FreeImage_ConvertTo24Bits(image.get()));
+            Replace(image, ConvertTo24Bits(image.get()));
         }
         if (image) {
             Replace(image, FreeImage_ColorQuantizeEx(image.get(), FIQ_WUQUANT, 256, 0, nullptr));
