@@ -52,25 +52,59 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget)
 
 GifComposer::~GifComposer() = default;
 
-Bitmap GifComposer::frame(int index) {
-    if (index < 0 || index >= pageCount()) {
-        return fail("there is no frame " + FrameNumber(index));
+void GifComposer::adoptCanvas(Bitmap canvas) {
+    const int64_t screen = int64_t{layout_.screenWidth} * layout_.screenHeight;
+    if (!canvas_ && canvas && screen <= pixelBudget_ &&
+        FreeImage_GetImageType(canvas.get()) == FIT_BITMAP &&
+        FreeImage_GetBPP(canvas.get()) == 32 &&
+        static_cast<int>(FreeImage_GetWidth(canvas.get())) == layout_.screenWidth &&
+        static_cast<int>(FreeImage_GetHeight(canvas.get())) == layout_.screenHeight) {
+        canvas_ = std::move(canvas);
+        // Composing starts over on it.
+        adopted_ = true;
     }
-    if (!canvas_) {
+}
+
+Bitmap GifComposer::frame(int index) {
+    if (!view(index)) {
+        return nullptr;
+    }
+    // No frame follows the last: its canvas is handed over without a copy.
+    if (index == pageCount() - 1) {
+        return std::move(canvas_);
+    }
+    Bitmap copy(FreeImage_Clone(canvas_.get()));
+    if (!copy) {
+        return fail("cannot compose frame " + FrameNumber(index) + ": out of memory");
+    }
+    return copy;
+}
+
+FIBITMAP* GifComposer::view(int index) {
+    if (index < 0 || index >= pageCount()) {
+        fail("there is no frame " + FrameNumber(index));
+        return nullptr;
+    }
+    if (adopted_) {
+        adopted_ = false;
+        restart(0);
+    } else if (!canvas_) {
         const int64_t screen = int64_t{layout_.screenWidth} * layout_.screenHeight;
         if (screen > pixelBudget_) {
-            return fail("cannot compose frame " + FrameNumber(index) + ": the picture is " +
-                        SizeText(layout_.screenWidth, layout_.screenHeight) +
-                        ", more than the limit of " + std::to_string(pixelBudget_) + " pixels");
+            fail("cannot compose frame " + FrameNumber(index) + ": the picture is " +
+                 SizeText(layout_.screenWidth, layout_.screenHeight) + ", more than the limit of " +
+                 std::to_string(pixelBudget_) + " pixels");
+            return nullptr;
         }
         canvas_.reset(FreeImage_Allocate(layout_.screenWidth, layout_.screenHeight, 32));
         if (!canvas_) {
             const std::string size =
                 std::to_string(layout_.screenWidth) + "x" + std::to_string(layout_.screenHeight);
-            return fail("cannot compose frame " + FrameNumber(index) + ": " +
-                        (layout_.screenWidth == 0 || layout_.screenHeight == 0
-                             ? "the logical screen is " + size
-                             : "no memory for a " + size + " canvas"));
+            fail("cannot compose frame " + FrameNumber(index) + ": " +
+                 (layout_.screenWidth == 0 || layout_.screenHeight == 0
+                      ? "the logical screen is " + size
+                      : "no memory for a " + size + " canvas"));
+            return nullptr;
         }
         restart(0);
     } else if (index < next_) {
@@ -85,21 +119,14 @@ Bitmap GifComposer::frame(int index) {
     if (!compose(index, true)) {
         return nullptr;
     }
-    // No frame follows the last: its canvas is handed over without a copy.
-    if (index == pageCount() - 1) {
-        return std::move(canvas_);
-    }
-    Bitmap copy(FreeImage_Clone(canvas_.get()));
-    if (!copy) {
-        return fail("cannot compose frame " + FrameNumber(index) + ": out of memory");
-    }
-    return copy;
+    return canvas_.get();
 }
 
 // The canvas is half drawn: the next frame asked for starts over.
 Bitmap GifComposer::fail(std::string reason) {
     failure_ = std::move(reason);
     canvas_.reset();
+    adopted_ = false;
     return nullptr;
 }
 

@@ -45,6 +45,15 @@ public:
     // it is drawn over, cannot be decoded or composed; failure() then says
     // which and why. Good frames after a failed one can still be asked for.
     Bitmap frame(int index);
+    // The same frame without a copy: the composer's own canvas, to read
+    // before the next call; null as frame() gives null.
+    FIBITMAP* view(int index);
+
+    // A canvas left by an earlier composer, composed in instead of a new one
+    // when it has the screen's size; dropped otherwise. Before the first frame.
+    void adoptCanvas(Bitmap canvas);
+    // The canvas, for the next composer; null after frame() handed it over.
+    Bitmap releaseCanvas() { return std::move(canvas_); }
 
     // After a null frame: a short reason naming the frame as a user counts
     // them, from 1 ("cannot decode frame 3", "cannot compose frame 1: ...").
@@ -70,6 +79,7 @@ private:
     int64_t pixelBudget_;
     RGBQUAD background_{};
     Bitmap canvas_;
+    bool adopted_ = false;                     // canvas_ is another file's
     int next_ = 0;                             // the frame compose() takes next
     GifDisposal pending_ = GifDisposal::Leave; // disposal owed by frame next_ - 1
     Rect pendingArea_;
