@@ -42,58 +42,25 @@ void Line32To24(BYTE* into, const BYTE* from, unsigned width) {
 
 } // namespace
 
-namespace {
-
-bool ConvertsFast(FIBITMAP* image) {
-    return image && FreeImage_HasPixels(image) && FreeImage_GetImageType(image) == FIT_BITMAP &&
-           FreeImage_GetBPP(image) == 32;
-}
-
-// Metadata is copied onto what a bitmap already has, so only a bitmap
-// without any is written over.
-bool HasMetadata(FIBITMAP* image) {
-    for (int model = FIMD_COMMENTS; model <= FIMD_EXIF_RAW; ++model) {
-        if (FreeImage_GetMetadataCount(static_cast<FREE_IMAGE_MDMODEL>(model), image) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ConvertRows(FIBITMAP* into, FIBITMAP* from) {
-    FreeImage_CloneMetadata(into, from);
-    const unsigned width = FreeImage_GetWidth(from);
-    for (unsigned y = 0, height = FreeImage_GetHeight(from); y < height; ++y) {
-        Line32To24(FreeImage_GetScanLine(into, static_cast<int>(y)),
-                   FreeImage_GetScanLine(from, static_cast<int>(y)), width);
-    }
-}
-
-} // namespace
-
 FIBITMAP* ConvertTo24Bits(FIBITMAP* image) {
-    return ConvertTo24Bits(image, nullptr).release();
-}
-
-Bitmap ConvertTo24Bits(FIBITMAP* image, Bitmap reuse) {
-    if (!ConvertsFast(image)) {
-        return Bitmap(FreeImage_ConvertTo24Bits(image));
+    if (!image || !FreeImage_HasPixels(image) || FreeImage_GetImageType(image) != FIT_BITMAP ||
+        FreeImage_GetBPP(image) != 32) {
+        return FreeImage_ConvertTo24Bits(image);
     }
     const unsigned width = FreeImage_GetWidth(image);
     const unsigned height = FreeImage_GetHeight(image);
-    // Row padding is never written: it stays as the allocation cleared it.
-    if (!reuse || FreeImage_GetImageType(reuse.get()) != FIT_BITMAP ||
-        FreeImage_GetBPP(reuse.get()) != 24 || FreeImage_GetWidth(reuse.get()) != width ||
-        FreeImage_GetHeight(reuse.get()) != height || HasMetadata(reuse.get())) {
-        reuse.reset();
-        reuse.reset(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24,
-                                       FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
-        if (!reuse) {
-            return nullptr;
-        }
+    FIBITMAP* converted =
+        FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24, FI_RGBA_RED_MASK,
+                           FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+    if (!converted) {
+        return nullptr;
     }
-    ConvertRows(reuse.get(), image);
-    return reuse;
+    FreeImage_CloneMetadata(converted, image);
+    for (unsigned y = 0; y < height; ++y) {
+        Line32To24(FreeImage_GetScanLine(converted, static_cast<int>(y)),
+                   FreeImage_GetScanLine(image, static_cast<int>(y)), width);
+    }
+    return converted;
 }
 
 } // namespace zd

@@ -23,9 +23,5 @@ using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 // converted here four pixels at a time, several times as fast as the
 // library's byte loop; anything else is left to the library.
 FIBITMAP* ConvertTo24Bits(FIBITMAP* image);
-// The same, written into `reuse` when that is a 24-bit bitmap of the image's
-// size, the way a worker converts frame after frame without allocating (and
-// clearing) a bitmap for each; `reuse` is dropped otherwise.
-Bitmap ConvertTo24Bits(FIBITMAP* image, Bitmap reuse);
 
 } // namespace zd

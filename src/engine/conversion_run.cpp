@@ -179,7 +179,6 @@ int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProg
                         NameCounters& counters, ConversionObserver* observer) {
     int32_t started = 0;
     int32_t converted = 0;
-    ConvertBuffers buffers;
     for (const InputEntry& entry : list.entries()) {
         progress.waitWhilePaused();
         if (!progress.isRunning()) {
@@ -192,8 +191,7 @@ int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProg
             continue;
         }
         FileFailure failure = ConvertFile(
-            run, commit.file(), [&](const EncodedFrame& frame) { return commit.write(frame); },
-            &buffers);
+            run, commit.file(), [&](const EncodedFrame& frame) { return commit.write(frame); });
         converted += commit.finish(std::move(failure)) ? 1 : 0;
     }
     return converted;
@@ -282,7 +280,6 @@ bool SideBySideRun::take(size_t& index) {
 }
 
 void SideBySideRun::work() {
-    ConvertBuffers buffers;
     for (;;) {
         progress_.waitWhilePaused();
         size_t index;
@@ -300,13 +297,10 @@ void SideBySideRun::work() {
         if (run_.skipExisting && OutputsUpToDate(run_, file)) {
             done.skipped = true;
         } else {
-            done.failure = ConvertFile(
-                run_, file,
-                [&](const EncodedFrame& frame) {
-                    done.frames.push_back(frame);
-                    return std::string();
-                },
-                &buffers);
+            done.failure = ConvertFile(run_, file, [&](const EncodedFrame& frame) {
+                done.frames.push_back(frame);
+                return std::string();
+            });
         }
         done.seconds = SecondsSince(start);
         {

@@ -145,8 +145,7 @@ std::string FrameFailure(int index, const std::string& what) {
     return "frame " + std::to_string(index + 1) + ": " + what;
 }
 
-FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& sink,
-                          ConvertBuffers& buffers) {
+FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
     if (!run.watermarkFailure.empty()) {
         return run.watermarkFailure;
     }
@@ -159,14 +158,10 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
         !problem.empty()) {
         return problem;
     }
-    source.adoptCanvas(std::move(buffers.canvas));
-    if (WidthOf(buffers.converted) != source.screenWidth() ||
-        HeightOf(buffers.converted) != source.screenHeight()) {
-        buffers.converted.reset();
-    }
     // Frames are composed at 32 bits. When the chain would only convert
     // them to 24, the composer's canvas is converted in place of a copy of
-    // it, into the bitmap the frame before was converted into.
+    // it. Nothing is kept from one frame to the next: whatever is held while
+    // the next frame decodes adds to the run's peak memory.
     constexpr int kComposedDepth = 32;
     const bool direct =
         ChainLeavesFramesAlone(run.settings) && ChooseOutputDepth(run, kComposedDepth) == 24;
@@ -176,7 +171,16 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
     for (int index = range.first; index <= range.last; ++index) {
         Bitmap image;
         if (direct) {
-            FIBITMAP* shown = source.view(index);
+            // The last frame's canvas is handed over, to be freed as soon
+            // as it is converted.
+            Bitmap last;
+            FIBITMAP* shown = nullptr;
+            if (index == count - 1) {
+                last = source.frame(index);
+                shown = last.get();
+            } else {
+                shown = source.view(index);
+            }
             if (!shown) {
                 return source.failure();
             }
@@ -189,7 +193,8 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
             job.width = width;
             job.height = height;
             job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
-            image = ConvertTo24Bits(shown, std::move(buffers.converted));
+            image = Bitmap(ConvertTo24Bits(shown));
+            last.reset();
             if (!image) {
                 return FrameFailure(index, "cannot convert to 24 bits");
             }
@@ -214,36 +219,24 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
         frame.width = job.width;
         frame.height = job.height;
         frame.outputDepth = job.outputDepth;
-        frame.bytes = std::move(buffers.bytes);
         if (!EncodeInto(image.get(), run.outputFormatId, run.saveFlags, frame.bytes)) {
             return FrameFailure(index, "cannot encode");
         }
-        if (direct) {
-            buffers.converted = std::move(image);
-        }
         image.reset();
-        std::string refused = sink(frame);
-        buffers.bytes = std::move(frame.bytes);
-        if (!refused.empty()) {
+        if (std::string refused = sink(frame); !refused.empty()) {
             return refused;
         }
         ++saved;
     }
-    buffers.canvas = source.releaseCanvas();
     return saved > 0 ? FileFailure() : FileFailure("no frame to write");
 }
 
 } // namespace
 
-FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink,
-                        ConvertBuffers* buffers) {
+FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
     // A throw from deep inside fails the file in hand, not the run.
     try {
-        if (!buffers) {
-            ConvertBuffers own;
-            return ConvertFrames(run, job, sink, own);
-        }
-        return ConvertFrames(run, job, sink, *buffers);
+        return ConvertFrames(run, job, sink);
     } catch (const std::exception& error) {
         return std::string("internal error: ") + error.what();
     } catch (...) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/bitmap.h"
 #include "engine/conversion_job.h"
 #include "engine/run_state.h"
 
@@ -27,24 +26,12 @@ using FrameSink = std::function<std::string(const EncodedFrame& frame)>;
 // the file failed.
 using FileFailure = std::string;
 
-// What a worker keeps from one frame and file to the next, so that pictures
-// of one size go through without allocating and clearing their bitmaps and
-// output buffer each time. Without it ConvertFile keeps them for the file in
-// hand only. A file of another size replaces the bitmaps that do not fit
-// before it allocates its own, so the most memory held at once is as without.
-struct ConvertBuffers {
-    Bitmap canvas;     // the composer's, 32 bits
-    Bitmap converted;  // a frame at 24 bits, as handed to the encoder
-    std::string bytes; // an encoded frame
-};
-
 // Decodes job.inputPath, passes every selected frame through the chain and
 // encodes it, handing each to `sink`. Stops at the first frame that fails:
 // the frames before it stay written. Sets job.loadedDepth, width, height and
 // outputDepth for the frame in hand before the watermark is drawn. Never
 // throws: an exception from anywhere inside, the sink included, fails the
 // file with its text as the reason.
-FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink,
-                        ConvertBuffers* buffers = nullptr);
+FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink);
 
 } // namespace zd

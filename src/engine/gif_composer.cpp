@@ -52,19 +52,6 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget)
 
 GifComposer::~GifComposer() = default;
 
-void GifComposer::adoptCanvas(Bitmap canvas) {
-    const int64_t screen = int64_t{layout_.screenWidth} * layout_.screenHeight;
-    if (!canvas_ && canvas && screen <= pixelBudget_ &&
-        FreeImage_GetImageType(canvas.get()) == FIT_BITMAP &&
-        FreeImage_GetBPP(canvas.get()) == 32 &&
-        static_cast<int>(FreeImage_GetWidth(canvas.get())) == layout_.screenWidth &&
-        static_cast<int>(FreeImage_GetHeight(canvas.get())) == layout_.screenHeight) {
-        canvas_ = std::move(canvas);
-        // Composing starts over on it.
-        adopted_ = true;
-    }
-}
-
 Bitmap GifComposer::frame(int index) {
     if (!view(index)) {
         return nullptr;
@@ -85,10 +72,7 @@ FIBITMAP* GifComposer::view(int index) {
         fail("there is no frame " + FrameNumber(index));
         return nullptr;
     }
-    if (adopted_) {
-        adopted_ = false;
-        restart(0);
-    } else if (!canvas_) {
+    if (!canvas_) {
         const int64_t screen = int64_t{layout_.screenWidth} * layout_.screenHeight;
         if (screen > pixelBudget_) {
             fail("cannot compose frame " + FrameNumber(index) + ": the picture is " +
@@ -126,7 +110,6 @@ FIBITMAP* GifComposer::view(int index) {
 Bitmap GifComposer::fail(std::string reason) {
     failure_ = std::move(reason);
     canvas_.reset();
-    adopted_ = false;
     return nullptr;
 }
 

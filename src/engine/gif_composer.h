@@ -49,12 +49,6 @@ public:
     // before the next call; null as frame() gives null.
     FIBITMAP* view(int index);
 
-    // A canvas left by an earlier composer, composed in instead of a new one
-    // when it has the screen's size; dropped otherwise. Before the first frame.
-    void adoptCanvas(Bitmap canvas);
-    // The canvas, for the next composer; null after frame() handed it over.
-    Bitmap releaseCanvas() { return std::move(canvas_); }
-
     // After a null frame: a short reason naming the frame as a user counts
     // them, from 1 ("cannot decode frame 3", "cannot compose frame 1: ...").
     const std::string& failure() const { return failure_; }
@@ -79,7 +73,6 @@ private:
     int64_t pixelBudget_;
     RGBQUAD background_{};
     Bitmap canvas_;
-    bool adopted_ = false;                     // canvas_ is another file's
     int next_ = 0;                             // the frame compose() takes next
     GifDisposal pending_ = GifDisposal::Leave; // disposal owed by frame next_ - 1
     Rect pendingArea_;

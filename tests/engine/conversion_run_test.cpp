@@ -259,9 +259,6 @@ std::vector<std::string> LibraryEncodedFrames(const std::string& path, int flags
 TEST_F(ConversionRunTest, UntouchedFramesAreTheComposedFramesEncodedByTheLibrary) {
     settings.input.gifFrameLoading = kAllFrames;
     std::unique_ptr<const ConversionJob> job = prepare();
-    // One set of buffers for every file, and each file twice in a row: the
-    // buffers of a file of another size and of the same size are reused.
-    ConvertBuffers buffers;
     for (const test::FixtureGif& gif : test::FixtureGifs()) {
         if (gif.frames == 0 || gif.frames > 60) {
             continue;
@@ -271,20 +268,15 @@ TEST_F(ConversionRunTest, UntouchedFramesAreTheComposedFramesEncodedByTheLibrary
         std::string expectedFailure;
         const std::vector<std::string> expected =
             LibraryEncodedFrames(path, job->saveFlags, expectedFailure);
-        for (int round = 0; round < 2; ++round) {
-            std::vector<std::string> frames;
-            FileJob file;
-            file.inputPath = path;
-            const FileFailure failure = ConvertFile(
-                *job, file,
-                [&](const EncodedFrame& frame) {
-                    frames.push_back(frame.bytes);
-                    return std::string();
-                },
-                &buffers);
-            EXPECT_EQ(failure, expectedFailure);
-            EXPECT_TRUE(frames == expected) << "round " << round;
-        }
+        std::vector<std::string> frames;
+        FileJob file;
+        file.inputPath = path;
+        const FileFailure failure = ConvertFile(*job, file, [&](const EncodedFrame& frame) {
+            frames.push_back(frame.bytes);
+            return std::string();
+        });
+        EXPECT_EQ(failure, expectedFailure);
+        EXPECT_TRUE(frames == expected);
     }
 }
 
