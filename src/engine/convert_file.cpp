@@ -1,5 +1,6 @@
 #include "engine/convert_file.h"
 
+#include "engine/bitmap.h"
 #include "engine/colour.h"
 #include "engine/encoding.h"
 #include "engine/frame.h"
@@ -128,6 +129,18 @@ std::string SizeProblem(const ConversionJob& run, int width, int height) {
     return {};
 }
 
+// Whether every step of RunChain passes a frame through untouched, the
+// depth conversion aside.
+bool ChainLeavesFramesAlone(const ConversionSettings& settings) {
+    const TransformSettings& transform = settings.transform;
+    const AdjustmentSettings& adjustment = settings.adjustment;
+    return !transform.doImageRotation && !transform.doImageResize &&
+           !transform.doImageFlipHorizontal && !transform.doImageFlipVertical &&
+           !adjustment.doImageColorCorrection && !adjustment.doImageGreyscale &&
+           !adjustment.doImageThreshold && settings.frame.doFrame == kNoFrame &&
+           settings.watermark.doWatermark == kNoWatermark;
+}
+
 std::string FrameFailure(int index, const std::string& what) {
     return "frame " + std::to_string(index + 1) + ": " + what;
 }
@@ -145,22 +158,60 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
         !problem.empty()) {
         return problem;
     }
+    // Frames are composed at 32 bits. When the chain would only convert
+    // them to 24, the composer's canvas is converted in place of a copy of
+    // it. Nothing is kept from one frame to the next: whatever is held while
+    // the next frame decodes adds to the run's peak memory.
+    constexpr int kComposedDepth = 32;
+    const bool direct =
+        ChainLeavesFramesAlone(run.settings) && ChooseOutputDepth(run, kComposedDepth) == 24;
     const int code = run.settings.input.gifFrameLoading;
     const FrameRange range = SelectFrames(code, count);
     int saved = 0;
     for (int index = range.first; index <= range.last; ++index) {
-        Bitmap image = source.frame(index);
-        if (!image) {
-            return source.failure();
-        }
-        if (WidthOf(image) == 0 || HeightOf(image) == 0) {
-            continue;
-        }
-        job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
-        std::string failure;
-        image = RunChain(std::move(image), run, job, failure);
-        if (!failure.empty()) {
-            return FrameFailure(index, failure);
+        Bitmap image;
+        if (direct) {
+            // The last frame's canvas is handed over, to be freed as soon
+            // as it is converted.
+            Bitmap last;
+            FIBITMAP* shown = nullptr;
+            if (index == count - 1) {
+                last = source.frame(index);
+                shown = last.get();
+            } else {
+                shown = source.view(index);
+            }
+            if (!shown) {
+                return source.failure();
+            }
+            const int width = static_cast<int>(FreeImage_GetWidth(shown));
+            const int height = static_cast<int>(FreeImage_GetHeight(shown));
+            if (width == 0 || height == 0) {
+                continue;
+            }
+            job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(shown));
+            job.width = width;
+            job.height = height;
+            job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
+            image = Bitmap(ConvertTo24Bits(shown));
+            last.reset();
+            if (!image) {
+                return FrameFailure(index, "cannot convert to 24 bits");
+            }
+        } else {
+            image = source.frame(index);
+            if (!image) {
+                return source.failure();
+            }
+            if (WidthOf(image) == 0 || HeightOf(image) == 0) {
+                continue;
+            }
+            job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
+            std::string failure;
+            image = RunChain(std::move(image), run, job, failure);
+            if (!failure.empty()) {
+                return FrameFailure(index, failure);
+            }
         }
         EncodedFrame frame;
         frame.index = index;
@@ -168,11 +219,9 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
         frame.width = job.width;
         frame.height = job.height;
         frame.outputDepth = job.outputDepth;
-        auto bytes = EncodeToMemory(image, run.outputFormatId, run.saveFlags);
-        if (!bytes) {
+        if (!EncodeInto(image.get(), run.outputFormatId, run.saveFlags, frame.bytes)) {
             return FrameFailure(index, "cannot encode");
         }
-        frame.bytes = std::move(*bytes);
         image.reset();
         if (std::string refused = sink(frame); !refused.empty()) {
             return refused;

@@ -6,6 +6,8 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -68,8 +70,61 @@ bool UsesGreyscaleEightBits(std::string_view conversionType) {
            conversionType == "jxr";
 }
 
-struct MemoryCloser {
-    void operator()(FIMEMORY* stream) const { FreeImage_CloseMemory(stream); }
+// An encoder's output as a seekable stream over a string: writes past the
+// end append, a seek past the end is filled with zeros by the next write.
+struct StringStream {
+    std::string* bytes;
+    size_t at = 0;
+
+    static unsigned DLL_CALLCONV write(void* buffer, unsigned size, unsigned count,
+                                       fi_handle handle) {
+        auto& stream = *static_cast<StringStream*>(handle);
+        std::string& bytes = *stream.bytes;
+        const size_t length = size_t{size} * count;
+        const auto* from = static_cast<const char*>(buffer);
+        if (stream.at > bytes.size()) {
+            bytes.resize(stream.at);
+        }
+        const size_t over = std::min(length, bytes.size() - stream.at);
+        std::copy_n(from, over, bytes.begin() + static_cast<std::ptrdiff_t>(stream.at));
+        bytes.append(from + over, length - over);
+        stream.at += length;
+        return count;
+    }
+
+    static unsigned DLL_CALLCONV read(void* buffer, unsigned size, unsigned count,
+                                      fi_handle handle) {
+        auto& stream = *static_cast<StringStream*>(handle);
+        const std::string& bytes = *stream.bytes;
+        if (size == 0 || stream.at >= bytes.size()) {
+            return 0;
+        }
+        const size_t items = std::min<size_t>(count, (bytes.size() - stream.at) / size);
+        std::copy_n(bytes.data() + stream.at, items * size, static_cast<char*>(buffer));
+        stream.at += items * size;
+        return static_cast<unsigned>(items);
+    }
+
+    static int DLL_CALLCONV seek(fi_handle handle, long offset, int origin) {
+        auto& stream = *static_cast<StringStream*>(handle);
+        long base = 0;
+        if (origin == SEEK_CUR) {
+            base = static_cast<long>(stream.at);
+        } else if (origin == SEEK_END) {
+            base = static_cast<long>(stream.bytes->size());
+        } else if (origin != SEEK_SET) {
+            return -1;
+        }
+        if (base + offset < 0) {
+            return -1;
+        }
+        stream.at = static_cast<size_t>(base + offset);
+        return 0;
+    }
+
+    static long DLL_CALLCONV tell(fi_handle handle) {
+        return static_cast<long>(static_cast<StringStream*>(handle)->at);
+    }
 };
 
 } // namespace
@@ -138,7 +193,7 @@ Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int t
         Replace(image, FreeImage_ConvertTo32Bits(image.get()));
         break;
     case 24:
-        Replace(image, FreeImage_ConvertTo24Bits(image.get()));
+        Replace(image, ConvertTo24Bits(image.get()));
         break;
     case 16:
         // The 16-bit converters only take standard bitmaps.
@@ -159,7 +214,7 @@ Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int t
         }
         // Wu's quantiser wants 24-bit input.
         if (current != 24) {
-            Replace(image, FreeImage_ConvertTo24Bits(image.get()));
+            Replace(image, ConvertTo24Bits(image.get()));
         }
         if (image) {
             Replace(image, FreeImage_ColorQuantizeEx(image.get(), FIQ_WUQUANT, 256, 0, nullptr));
@@ -179,23 +234,31 @@ Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int t
 }
 
 std::optional<std::string> EncodeToMemory(const Bitmap& image, int formatId, int flags) {
+    std::string bytes;
+    if (!EncodeInto(image.get(), formatId, flags, bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool EncodeInto(FIBITMAP* image, int formatId, int flags, std::string& bytes) {
+    bytes.clear();
     if (!image) {
-        return std::nullopt;
+        return false;
     }
-    std::unique_ptr<FIMEMORY, MemoryCloser> stream(FreeImage_OpenMemory());
-    if (!stream) {
-        return std::nullopt;
+    const size_t pixels = size_t{FreeImage_GetWidth(image)} * FreeImage_GetHeight(image);
+    if (bytes.capacity() < pixels) {
+        bytes.reserve(pixels);
     }
-    if (!FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(formatId), image.get(), stream.get(),
+    StringStream stream{&bytes};
+    FreeImageIO io{&StringStream::read, &StringStream::write, &StringStream::seek,
+                   &StringStream::tell};
+    if (!FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(formatId), image, &io, &stream,
                                 flags)) {
-        return std::nullopt;
+        bytes.clear();
+        return false;
     }
-    BYTE* data = nullptr;
-    DWORD size = 0;
-    if (!FreeImage_AcquireMemory(stream.get(), &data, &size)) {
-        return std::nullopt;
-    }
-    return std::string(reinterpret_cast<const char*>(data), size);
+    return true;
 }
 
 } // namespace zd

@@ -37,5 +37,9 @@ Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int t
 // The encoded file contents, or nothing when the image is null or the
 // encoder refuses it (unknown format, unsupported depth, ...).
 std::optional<std::string> EncodeToMemory(const Bitmap& image, int formatId, int flags);
+// The same, written into `bytes`, whose capacity is first raised to a byte
+// per pixel, so that a usual frame is written without regrowing it and
+// without a copy. False as EncodeToMemory gives nothing.
+bool EncodeInto(FIBITMAP* image, int formatId, int flags, std::string& bytes);
 
 } // namespace zd

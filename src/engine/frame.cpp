@@ -53,7 +53,7 @@ Bitmap DrawFrame(Bitmap image, int, int, const FrameSettings& frame) {
         return image;
     }
     if (FreeImage_GetBPP(image.get()) != 24) {
-        image = Bitmap(FreeImage_ConvertTo24Bits(image.get()));
+        image = Bitmap(ConvertTo24Bits(image.get()));
     }
     if (!image || frame.doFrame != kSolidFrame) {
         return image;

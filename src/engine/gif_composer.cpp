@@ -53,24 +53,42 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget)
 GifComposer::~GifComposer() = default;
 
 Bitmap GifComposer::frame(int index) {
+    if (!view(index)) {
+        return nullptr;
+    }
+    // No frame follows the last: its canvas is handed over without a copy.
+    if (index == pageCount() - 1) {
+        return std::move(canvas_);
+    }
+    Bitmap copy(FreeImage_Clone(canvas_.get()));
+    if (!copy) {
+        return fail("cannot compose frame " + FrameNumber(index) + ": out of memory");
+    }
+    return copy;
+}
+
+FIBITMAP* GifComposer::view(int index) {
     if (index < 0 || index >= pageCount()) {
-        return fail("there is no frame " + FrameNumber(index));
+        fail("there is no frame " + FrameNumber(index));
+        return nullptr;
     }
     if (!canvas_) {
         const int64_t screen = int64_t{layout_.screenWidth} * layout_.screenHeight;
         if (screen > pixelBudget_) {
-            return fail("cannot compose frame " + FrameNumber(index) + ": the picture is " +
-                        SizeText(layout_.screenWidth, layout_.screenHeight) +
-                        ", more than the limit of " + std::to_string(pixelBudget_) + " pixels");
+            fail("cannot compose frame " + FrameNumber(index) + ": the picture is " +
+                 SizeText(layout_.screenWidth, layout_.screenHeight) + ", more than the limit of " +
+                 std::to_string(pixelBudget_) + " pixels");
+            return nullptr;
         }
         canvas_.reset(FreeImage_Allocate(layout_.screenWidth, layout_.screenHeight, 32));
         if (!canvas_) {
             const std::string size =
                 std::to_string(layout_.screenWidth) + "x" + std::to_string(layout_.screenHeight);
-            return fail("cannot compose frame " + FrameNumber(index) + ": " +
-                        (layout_.screenWidth == 0 || layout_.screenHeight == 0
-                             ? "the logical screen is " + size
-                             : "no memory for a " + size + " canvas"));
+            fail("cannot compose frame " + FrameNumber(index) + ": " +
+                 (layout_.screenWidth == 0 || layout_.screenHeight == 0
+                      ? "the logical screen is " + size
+                      : "no memory for a " + size + " canvas"));
+            return nullptr;
         }
         restart(0);
     } else if (index < next_) {
@@ -85,15 +103,7 @@ Bitmap GifComposer::frame(int index) {
     if (!compose(index, true)) {
         return nullptr;
     }
-    // No frame follows the last: its canvas is handed over without a copy.
-    if (index == pageCount() - 1) {
-        return std::move(canvas_);
-    }
-    Bitmap copy(FreeImage_Clone(canvas_.get()));
-    if (!copy) {
-        return fail("cannot compose frame " + FrameNumber(index) + ": out of memory");
-    }
-    return copy;
+    return canvas_.get();
 }
 
 // The canvas is half drawn: the next frame asked for starts over.
@@ -104,7 +114,16 @@ Bitmap GifComposer::fail(std::string reason) {
 }
 
 void GifComposer::restart(int index) {
-    fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
+    // A frame that will paint every pixel of the screen needs no background
+    // under it; one that saves what it covers ("restore to previous") or is
+    // skipped unseen still does.
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    const bool paintsAll = info.left == 0 && info.top == 0 && info.width == layout_.screenWidth &&
+                           info.height == layout_.screenHeight && !info.transparentFlag() &&
+                           info.disposal() != GifDisposal::Previous;
+    if (!paintsAll) {
+        fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
+    }
     next_ = index;
     pending_ = GifDisposal::Leave;
 }
@@ -232,11 +251,18 @@ bool GifComposer::draw(int index, const Rect& area) {
         colours[i] = palette[i];
         colours[i].rgbReserved = 255;
     }
+    const int width = right - area.left;
     for (int y = area.top; y < bottom; ++y) {
         const BYTE* from = FreeImage_GetScanLine(image.get(), imageHeight - 1 - (y - info.top)) +
                            (area.left - info.left);
         RGBQUAD* into = CanvasRow(canvas_.get(), y) + area.left;
-        for (int x = 0; x < right - area.left; ++x) {
+        if (transparent < 0) {
+            for (int x = 0; x < width; ++x) {
+                into[x] = colours[from[x]];
+            }
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
             if (from[x] != transparent) {
                 into[x] = colours[from[x]];
             }

@@ -45,6 +45,9 @@ public:
     // it is drawn over, cannot be decoded or composed; failure() then says
     // which and why. Good frames after a failed one can still be asked for.
     Bitmap frame(int index);
+    // The same frame without a copy: the composer's own canvas, to read
+    // before the next call; null as frame() gives null.
+    FIBITMAP* view(int index);
 
     // After a null frame: a short reason naming the frame as a user counts
     // them, from 1 ("cannot decode frame 3", "cannot compose frame 1: ...").

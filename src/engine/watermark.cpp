@@ -63,7 +63,7 @@ Bitmap DrawWatermark(Bitmap image, const ConversionJob& run, const FileJob& job)
         return image;
     }
     if (FreeImage_GetBPP(image.get()) != 24) {
-        image = Bitmap(FreeImage_ConvertTo24Bits(image.get()));
+        image = Bitmap(ConvertTo24Bits(image.get()));
         if (!image) {
             return image;
         }

@@ -1,5 +1,6 @@
 #include "engine/conversion_run.h"
 #include "engine/convert_file.h"
+#include "engine/gif_composer.h"
 #include "inputs/input_list.h"
 #include "platform/run_progress.h"
 #include "settings/conversion_settings.h"
@@ -227,6 +228,55 @@ TEST_F(ConversionRunTest, EveryFixtureConvertsToItsFramesOrToNothing) {
         EXPECT_EQ(FreeImage_GetWidth(header), static_cast<unsigned>(gif.width)) << last;
         EXPECT_EQ(FreeImage_GetHeight(header), static_cast<unsigned>(gif.height)) << last;
         FreeImage_Unload(header);
+    }
+}
+
+// The frames of a file as the composer gives them, each a copy of its
+// canvas, converted and encoded by the library alone: the reference for a
+// run whose chain leaves the frames alone. Stops at a frame that fails.
+std::vector<std::string> LibraryEncodedFrames(const std::string& path, int flags,
+                                              std::string& failure) {
+    std::vector<std::string> frames;
+    GifComposer composer(path);
+    for (int index = 0; index < composer.pageCount(); ++index) {
+        Bitmap frame = composer.frame(index);
+        if (!frame) {
+            failure = composer.failure();
+            break;
+        }
+        Bitmap converted(FreeImage_ConvertTo24Bits(frame.get()));
+        FIMEMORY* memory = FreeImage_OpenMemory();
+        EXPECT_TRUE(FreeImage_SaveToMemory(FIF_JPEG, converted.get(), memory, flags));
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(memory, &data, &size);
+        frames.emplace_back(reinterpret_cast<const char*>(data), size);
+        FreeImage_CloseMemory(memory);
+    }
+    return frames;
+}
+
+TEST_F(ConversionRunTest, UntouchedFramesAreTheComposedFramesEncodedByTheLibrary) {
+    settings.input.gifFrameLoading = kAllFrames;
+    std::unique_ptr<const ConversionJob> job = prepare();
+    for (const test::FixtureGif& gif : test::FixtureGifs()) {
+        if (gif.frames == 0 || gif.frames > 60) {
+            continue;
+        }
+        SCOPED_TRACE(gif.name);
+        const std::string path = test::FixturePath(gif);
+        std::string expectedFailure;
+        const std::vector<std::string> expected =
+            LibraryEncodedFrames(path, job->saveFlags, expectedFailure);
+        std::vector<std::string> frames;
+        FileJob file;
+        file.inputPath = path;
+        const FileFailure failure = ConvertFile(*job, file, [&](const EncodedFrame& frame) {
+            frames.push_back(frame.bytes);
+            return std::string();
+        });
+        EXPECT_EQ(failure, expectedFailure);
+        EXPECT_TRUE(frames == expected);
     }
 }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,6 +239,51 @@ TEST(ConvertToTargetDepthTest, ReachesTheTargetFromEachSource) {
         EXPECT_EQ(static_cast<int>(FreeImage_GetBPP(converted.get())), c.target) << c.type;
         EXPECT_EQ(FreeImage_GetImageType(converted.get()), c.imageType)
             << c.type << " " << c.target;
+    }
+}
+
+TEST(ConvertToTargetDepthTest, TwentyFourFromThirtyTwoIsTheLibraryConversion) {
+    // Widths around the four-pixel step and row padding; every byte value
+    // in every channel, alpha included; a resolution and a tag to carry.
+    for (unsigned width : {1u, 3u, 4u, 5u, 7u, 8u, 13u, 641u}) {
+        SCOPED_TRACE(width);
+        const unsigned height = 5;
+        Bitmap source(FreeImage_Allocate(static_cast<int>(width), height, 32));
+        ASSERT_TRUE(source);
+        uint32_t seed = 12345 + width;
+        for (unsigned y = 0; y < height; ++y) {
+            BYTE* row = FreeImage_GetScanLine(source.get(), static_cast<int>(y));
+            for (unsigned i = 0; i < 4 * width; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                row[i] = static_cast<BYTE>(seed >> 16);
+            }
+        }
+        FreeImage_SetDotsPerMeterX(source.get(), 3937);
+        FreeImage_SetDotsPerMeterY(source.get(), 1181);
+        FreeImage_SetMetadataKeyValue(FIMD_COMMENTS, source.get(), "Comment", "kept");
+
+        Bitmap expected(FreeImage_ConvertTo24Bits(source.get()));
+        Bitmap ours = ConvertToTargetDepth(std::move(source), "jpg", 24);
+        ASSERT_TRUE(expected);
+        ASSERT_TRUE(ours);
+        EXPECT_EQ(FreeImage_GetBPP(ours.get()), 24u);
+        EXPECT_EQ(FreeImage_GetWidth(ours.get()), width);
+        EXPECT_EQ(FreeImage_GetHeight(ours.get()), height);
+        EXPECT_EQ(FreeImage_GetPitch(ours.get()), FreeImage_GetPitch(expected.get()));
+        for (unsigned y = 0; y < height; ++y) {
+            EXPECT_EQ(std::memcmp(FreeImage_GetScanLine(ours.get(), static_cast<int>(y)),
+                                  FreeImage_GetScanLine(expected.get(), static_cast<int>(y)),
+                                  FreeImage_GetPitch(ours.get())),
+                      0)
+                << "row " << y;
+        }
+        EXPECT_EQ(FreeImage_GetRedMask(ours.get()), FreeImage_GetRedMask(expected.get()));
+        EXPECT_EQ(FreeImage_GetBlueMask(ours.get()), FreeImage_GetBlueMask(expected.get()));
+        EXPECT_EQ(FreeImage_GetDotsPerMeterX(ours.get()), 3937u);
+        EXPECT_EQ(FreeImage_GetDotsPerMeterY(ours.get()), 1181u);
+        EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, ours.get()),
+                  FreeImage_GetMetadataCount(FIMD_COMMENTS, expected.get()));
+        EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, ours.get()), 1u);
     }
 }
 
