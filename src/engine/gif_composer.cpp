@@ -193,8 +193,11 @@ bool GifComposer::compose(int index, bool shown) {
 
 GifComposer::Rect GifComposer::clipped(int index) const {
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
-    return {info.left, info.top, std::min(info.left + info.width, layout_.screenWidth),
-            std::min(info.top + info.height, layout_.screenHeight)};
+    const Rect area{info.left, info.top, std::min(info.left + info.width, layout_.screenWidth),
+                    std::min(info.top + info.height, layout_.screenHeight)};
+    // A frame wholly off the screen shows nothing: its area is the empty one
+    // at the origin, so no fill or restore walks rows with a negative width.
+    return area.empty() ? Rect{} : area;
 }
 
 void GifComposer::fillBackground(const Rect& area) {

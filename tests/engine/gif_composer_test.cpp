@@ -221,6 +221,15 @@ TEST(GifComposerTest, ClipsFramesAndTheirDisposalToTheLogicalScreen) {
     ExpectPixels(composer.frame(2), 8, 6, corner(5, 3, 3));
     ExpectPixels(composer.frame(3), 8, 6, corner(5, 3, 0));
     ExpectPixels(GifComposer(path).frame(3), 8, 6, corner(5, 3, 0));
+
+    // A frame wholly outside that asks to be restored leaves nothing to
+    // restore (the fuzzer found the restore walking a negative width).
+    const std::string outside =
+        dir.write("outside.gif",
+                  MakeGif(8, 6, {{0, 0, 8, 6, 1}, {20, 1, 3, 3, 2, true, 3}, {1, 1, 2, 2, 2}}));
+    GifComposer restored(outside);
+    ExpectPixels(restored.frame(2), 8, 6,
+                 [](int x, int y) { return x >= 1 && x < 3 && y >= 1 && y < 3 ? 2 : 1; });
 }
 
 TEST(GifComposerTest, LeavesImagesWithoutControlExtensionInPlace) {
