@@ -228,6 +228,7 @@ TEST(GifComposerTest, ClipsFramesAndTheirDisposalToTheLogicalScreen) {
         dir.write("outside.gif",
                   MakeGif(8, 6, {{0, 0, 8, 6, 1}, {20, 1, 3, 3, 2, true, 3}, {1, 1, 2, 2, 2}}));
     GifComposer restored(outside);
+    ExpectPixels(restored.frame(1), 8, 6, [](int, int) { return 1; });
     ExpectPixels(restored.frame(2), 8, 6,
                  [](int x, int y) { return x >= 1 && x < 3 && y >= 1 && y < 3 ? 2 : 1; });
 }
