@@ -1,7 +1,7 @@
 // The GIF block reader and the frame composer, with the library's decoder
 // behind them: every frame of the input is composed in order, then the last
 // one alone (the skip-ahead path), as a conversion of all frames or of one
-// frame asks for them.
+// frame asks for them, at both depths the composer draws at.
 
 #include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
@@ -21,16 +21,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = zd::fuzz::WriteScratch(data, size, ".gif");
-    zd::GifComposer composer(path);
-    const int count = std::min(composer.pageCount(), kMostFrames);
-    for (int index = 0; index < count; ++index) {
-        zd::Bitmap frame = composer.frame(index);
-        (void)frame;
-    }
-    if (count > 1) {
-        zd::GifComposer alone(path);
-        zd::Bitmap last = alone.frame(count - 1);
-        (void)last;
+    const int64_t budget = zd::PixelBudgetOf(zd::kDefaultMegapixels);
+    // With alpha, as the chain takes frames, and without, as they are
+    // written when the chain leaves them alone.
+    for (int depth : {32, 24}) {
+        zd::GifComposer composer(path, budget, depth);
+        const int count = std::min(composer.pageCount(), kMostFrames);
+        for (int index = 0; index < count; ++index) {
+            zd::Bitmap frame = composer.frame(index);
+            (void)frame;
+        }
+        if (count > 1) {
+            zd::GifComposer alone(path, budget, depth);
+            zd::Bitmap last = alone.frame(count - 1);
+            (void)last;
+        }
     }
     return 0;
 }

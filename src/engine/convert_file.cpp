@@ -149,7 +149,15 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
     if (!run.watermarkFailure.empty()) {
         return run.watermarkFailure;
     }
-    GifComposer source(job.inputPath, run.pixelBudget);
+    // Frames are composed at 32 bits. When the chain would only convert
+    // them to 24, they are composed at 24 and the composer's canvas is
+    // encoded as it stands. Nothing is kept from one frame to the next:
+    // whatever is held while the next frame decodes adds to the run's peak
+    // memory.
+    constexpr int kComposedDepth = 32;
+    const bool direct =
+        ChainLeavesFramesAlone(run.settings) && ChooseOutputDepth(run, kComposedDepth) == 24;
+    GifComposer source(job.inputPath, run.pixelBudget, direct ? 24 : kComposedDepth);
     const int count = source.pageCount();
     if (count <= 0) {
         return source.failure().empty() ? "cannot read it as a GIF" : source.failure();
@@ -158,46 +166,26 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
         !problem.empty()) {
         return problem;
     }
-    // Frames are composed at 32 bits. When the chain would only convert
-    // them to 24, the composer's canvas is converted in place of a copy of
-    // it. Nothing is kept from one frame to the next: whatever is held while
-    // the next frame decodes adds to the run's peak memory.
-    constexpr int kComposedDepth = 32;
-    const bool direct =
-        ChainLeavesFramesAlone(run.settings) && ChooseOutputDepth(run, kComposedDepth) == 24;
     const int code = run.settings.input.gifFrameLoading;
     const FrameRange range = SelectFrames(code, count);
     int saved = 0;
     for (int index = range.first; index <= range.last; ++index) {
         Bitmap image;
+        FIBITMAP* written = nullptr;
         if (direct) {
-            // The last frame's canvas is handed over, to be freed as soon
-            // as it is converted.
-            Bitmap last;
-            FIBITMAP* shown = nullptr;
-            if (index == count - 1) {
-                last = source.frame(index);
-                shown = last.get();
-            } else {
-                shown = source.view(index);
-            }
-            if (!shown) {
+            written = source.view(index);
+            if (!written) {
                 return source.failure();
             }
-            const int width = static_cast<int>(FreeImage_GetWidth(shown));
-            const int height = static_cast<int>(FreeImage_GetHeight(shown));
+            const int width = static_cast<int>(FreeImage_GetWidth(written));
+            const int height = static_cast<int>(FreeImage_GetHeight(written));
             if (width == 0 || height == 0) {
                 continue;
             }
-            job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(shown));
+            job.loadedDepth = kComposedDepth;
             job.width = width;
             job.height = height;
             job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
-            image = Bitmap(ConvertTo24Bits(shown));
-            last.reset();
-            if (!image) {
-                return FrameFailure(index, "cannot convert to 24 bits");
-            }
         } else {
             image = source.frame(index);
             if (!image) {
@@ -212,6 +200,7 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
             if (!failure.empty()) {
                 return FrameFailure(index, failure);
             }
+            written = image.get();
         }
         EncodedFrame frame;
         frame.index = index;
@@ -219,7 +208,7 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
         frame.width = job.width;
         frame.height = job.height;
         frame.outputDepth = job.outputDepth;
-        if (!EncodeInto(image.get(), run.outputFormatId, run.saveFlags, frame.bytes)) {
+        if (!EncodeInto(written, run.outputFormatId, run.saveFlags, frame.bytes)) {
             return FrameFailure(index, "cannot encode");
         }
         image.reset();

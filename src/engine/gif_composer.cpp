@@ -1,11 +1,9 @@
 #include "engine/gif_composer.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <unistd.h>
@@ -18,16 +16,52 @@ std::string FrameNumber(int index) {
     return std::to_string(index + 1);
 }
 
-RGBQUAD* CanvasRow(FIBITMAP* canvas, int y) {
+BYTE* CanvasRow(FIBITMAP* canvas, int y) {
     // Bitmaps are stored bottom-up; y counts from the top of the screen.
-    return reinterpret_cast<RGBQUAD*>(
-        FreeImage_GetScanLine(canvas, static_cast<int>(FreeImage_GetHeight(canvas)) - 1 - y));
+    return FreeImage_GetScanLine(canvas, static_cast<int>(FreeImage_GetHeight(canvas)) - 1 - y);
+}
+
+using Colours = std::array<RGBQUAD, 256>;
+
+// A row of palette indices drawn over the canvas; `transparent` (-1 for
+// none) leaves its pixels as they are.
+void DrawRow32(BYTE* row, const BYTE* from, int width, const Colours& colours, int transparent) {
+    RGBQUAD* into = reinterpret_cast<RGBQUAD*>(row);
+    if (transparent < 0) {
+        for (int x = 0; x < width; ++x) {
+            into[x] = colours[from[x]];
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        if (from[x] != transparent) {
+            into[x] = colours[from[x]];
+        }
+    }
+}
+
+void DrawRow24(BYTE* into, const BYTE* from, int width, const Colours& colours, int transparent) {
+    if (transparent < 0 && width > 0) {
+        // Four bytes a pixel, the fourth overwritten by the next pixel; the
+        // last one is three, so nothing past the row is touched.
+        for (int x = 0; x < width - 1; ++x, into += 3) {
+            std::memcpy(into, &colours[from[x]], 4);
+        }
+        std::memcpy(into, &colours[from[width - 1]], 3);
+        return;
+    }
+    for (int x = 0; x < width; ++x, into += 3) {
+        if (from[x] != transparent) {
+            std::memcpy(into, &colours[from[x]], 3);
+        }
+    }
 }
 
 } // namespace
 
-GifComposer::GifComposer(const std::string& path, int64_t pixelBudget)
-    : file_(std::fopen(path.c_str(), "rb"), &std::fclose), pixelBudget_(pixelBudget) {
+GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth)
+    : file_(std::fopen(path.c_str(), "rb"), &std::fclose), pixelBudget_(pixelBudget),
+      pixelBytes_(depth == 24 ? 3 : 4) {
     if (!file_) {
         failure_ = std::string("cannot open it: ") + std::strerror(errno);
         return;
@@ -80,7 +114,8 @@ FIBITMAP* GifComposer::view(int index) {
                  std::to_string(pixelBudget_) + " pixels");
             return nullptr;
         }
-        canvas_.reset(FreeImage_Allocate(layout_.screenWidth, layout_.screenHeight, 32));
+        canvas_.reset(
+            FreeImage_Allocate(layout_.screenWidth, layout_.screenHeight, 8 * pixelBytes_));
         if (!canvas_) {
             const std::string size =
                 std::to_string(layout_.screenWidth) + "x" + std::to_string(layout_.screenHeight);
@@ -154,10 +189,11 @@ bool GifComposer::compose(int index, bool shown) {
     if (pending_ == GifDisposal::Background) {
         fillBackground(pendingArea_);
     } else if (pending_ == GifDisposal::Previous) {
-        const int width = pendingArea_.right - pendingArea_.left;
-        const RGBQUAD* from = saved_.data();
-        for (int y = pendingArea_.top; y < pendingArea_.bottom; ++y, from += width) {
-            std::copy_n(from, width, CanvasRow(canvas_.get(), y) + pendingArea_.left);
+        const size_t bytes =
+            static_cast<size_t>(pendingArea_.right - pendingArea_.left) * pixelBytes_;
+        const BYTE* from = saved_.data();
+        for (int y = pendingArea_.top; y < pendingArea_.bottom; ++y, from += bytes) {
+            std::copy_n(from, bytes, CanvasRow(canvas_.get(), y) + pendingArea_.left * pixelBytes_);
         }
     }
     pending_ = GifDisposal::Leave;
@@ -176,11 +212,12 @@ bool GifComposer::compose(int index, bool shown) {
         }
     }
     if (disposal == GifDisposal::Previous) {
-        const int width = area.right - area.left;
-        saved_.resize(area.empty() ? 0 : static_cast<size_t>(width) * (area.bottom - area.top));
-        RGBQUAD* into = saved_.data();
-        for (int y = area.top; y < area.bottom && width > 0; ++y, into += width) {
-            std::copy_n(CanvasRow(canvas_.get(), y) + area.left, width, into);
+        const size_t bytes =
+            area.empty() ? 0 : static_cast<size_t>(area.right - area.left) * pixelBytes_;
+        saved_.resize(bytes * static_cast<size_t>(area.bottom - area.top));
+        BYTE* into = saved_.data();
+        for (int y = area.top; y < area.bottom && bytes > 0; ++y, into += bytes) {
+            std::copy_n(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, bytes, into);
         }
     }
     if (!draw(index, area)) {
@@ -202,7 +239,14 @@ GifComposer::Rect GifComposer::clipped(int index) const {
 
 void GifComposer::fillBackground(const Rect& area) {
     for (int y = area.top; y < area.bottom; ++y) {
-        std::fill_n(CanvasRow(canvas_.get(), y) + area.left, area.right - area.left, background_);
+        BYTE* into = CanvasRow(canvas_.get(), y) + area.left * pixelBytes_;
+        if (pixelBytes_ == 4) {
+            std::fill_n(reinterpret_cast<RGBQUAD*>(into), area.right - area.left, background_);
+            continue;
+        }
+        for (int x = area.left; x < area.right; ++x, into += 3) {
+            std::memcpy(into, &background_, 3);
+        }
     }
 }
 
@@ -248,28 +292,19 @@ bool GifComposer::draw(int index, const Rect& area) {
             }
         }
     }
-    std::array<RGBQUAD, 256> colours;
+    Colours colours;
     const RGBQUAD* palette = FreeImage_GetPalette(image.get());
     for (size_t i = 0; i < colours.size(); ++i) {
         colours[i] = palette[i];
         colours[i].rgbReserved = 255;
     }
     const int width = right - area.left;
+    const auto drawRow = pixelBytes_ == 4 ? DrawRow32 : DrawRow24;
     for (int y = area.top; y < bottom; ++y) {
         const BYTE* from = FreeImage_GetScanLine(image.get(), imageHeight - 1 - (y - info.top)) +
                            (area.left - info.left);
-        RGBQUAD* into = CanvasRow(canvas_.get(), y) + area.left;
-        if (transparent < 0) {
-            for (int x = 0; x < width; ++x) {
-                into[x] = colours[from[x]];
-            }
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            if (from[x] != transparent) {
-                into[x] = colours[from[x]];
-            }
-        }
+        drawRow(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, from, width, colours,
+                transparent);
     }
     return true;
 }

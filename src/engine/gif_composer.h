@@ -27,8 +27,11 @@ class GifComposer {
 public:
     // No canvas or frame image larger than `pixelBudget` pixels is allocated:
     // the frame asked for fails instead, with the size in the reason.
+    // `depth` is that of the frames given: 32, with the alpha of areas no
+    // frame has drawn at 0 and of drawn ones at 255, or 24, the same pixels
+    // without alpha, for a caller that would only drop it.
     explicit GifComposer(const std::string& path,
-                         int64_t pixelBudget = PixelBudgetOf(kDefaultMegapixels));
+                         int64_t pixelBudget = PixelBudgetOf(kDefaultMegapixels), int depth = 32);
     ~GifComposer();
     GifComposer(const GifComposer&) = delete;
     GifComposer& operator=(const GifComposer&) = delete;
@@ -39,8 +42,8 @@ public:
     int screenWidth() const { return layout_.screenWidth; }
     int screenHeight() const { return layout_.screenHeight; }
 
-    // Frame `index` (0-based) as shown: 32 bits per pixel, the size of the
-    // logical screen. Cheapest when indices ascend from call to call; only
+    // Frame `index` (0-based) as shown, at the composer's depth, the size of
+    // the logical screen. Cheapest when indices ascend from call to call; only
     // the frames up to `index` are composed. Null when that frame, or one
     // it is drawn over, cannot be decoded or composed; failure() then says
     // which and why. Good frames after a failed one can still be asked for.
@@ -71,12 +74,13 @@ private:
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
     GifLayout layout_;
     int64_t pixelBudget_;
+    int pixelBytes_; // 4 or 3
     RGBQUAD background_{};
     Bitmap canvas_;
     int next_ = 0;                             // the frame compose() takes next
     GifDisposal pending_ = GifDisposal::Leave; // disposal owed by frame next_ - 1
     Rect pendingArea_;
-    std::vector<RGBQUAD> saved_;  // pendingArea_ of the canvas before a "previous" frame
+    std::vector<BYTE> saved_;     // pendingArea_ of the canvas before a "previous" frame
     std::vector<uint8_t> stream_; // the one-image GIF handed to the decoder
     std::string failure_;
 };

@@ -72,6 +72,8 @@ TEST(GifComposerTest, EveryFixtureGivesItsFramesAndMatchesTheLibraryPlayback) {
         const std::string path = test::FixturePath(gif);
         SCOPED_TRACE(gif.name);
         GifComposer composer(path);
+        // Composed at 24 bits, the frames are those at 32 without alpha.
+        GifComposer opaque(path, PixelBudgetOf(kDefaultMegapixels), 24);
         ASSERT_EQ(composer.pageCount(), gif.frames);
         const GifLayout layout = ReadGifLayout(path);
         const bool compared = !(layout.readable && !layout.framesInsideScreen());
@@ -91,6 +93,10 @@ TEST(GifComposerTest, EveryFixtureGivesItsFramesAndMatchesTheLibraryPlayback) {
             ASSERT_TRUE(ours) << "frame " << index;
             EXPECT_EQ(FreeImage_GetWidth(ours.get()), static_cast<unsigned>(gif.width));
             EXPECT_EQ(FreeImage_GetHeight(ours.get()), static_cast<unsigned>(gif.height));
+            EXPECT_EQ(Difference(Bitmap(FreeImage_Clone(opaque.view(index))),
+                                 Bitmap(FreeImage_ConvertTo24Bits(ours.get()))),
+                      "")
+                << "frame " << index << " at 24 bits";
             if (next < static_cast<int>(checked.size()) && checked[next] == index) {
                 EXPECT_EQ(Difference(ours, expected[next++]), "") << "frame " << index;
             }
@@ -100,6 +106,11 @@ TEST(GifComposerTest, EveryFixtureGivesItsFramesAndMatchesTheLibraryPlayback) {
             GifComposer single(path);
             EXPECT_EQ(Difference(single.frame(checked[i]), expected[i]), "")
                 << "frame " << checked[i] << " alone";
+            GifComposer singleOpaque(path, PixelBudgetOf(kDefaultMegapixels), 24);
+            EXPECT_EQ(Difference(singleOpaque.frame(checked[i]),
+                                 Bitmap(FreeImage_ConvertTo24Bits(expected[i].get()))),
+                      "")
+                << "frame " << checked[i] << " alone at 24 bits";
         }
         if (compared && count > 1) {
             // Going back starts over.
@@ -181,22 +192,24 @@ std::string MakeGif(int width, int height, const std::vector<Image>& images) {
 }
 
 // Every pixel of `frame` has the palette colour `expected(x, y)` gives (x, y
-// from the top left): opaque, or for 0, the background, fully transparent.
+// from the top left): opaque, or for 0, the background, fully transparent
+// (at 32 bits; a 24-bit frame has no alpha to check).
 template <typename Colour>
 void ExpectPixels(const Bitmap& frame, int width, int height, Colour expected) {
     ASSERT_TRUE(frame);
-    ASSERT_EQ(FreeImage_GetBPP(frame.get()), 32u);
+    const unsigned depth = FreeImage_GetBPP(frame.get());
+    ASSERT_TRUE(depth == 32 || depth == 24) << depth;
     ASSERT_EQ(FreeImage_GetWidth(frame.get()), static_cast<unsigned>(width));
     ASSERT_EQ(FreeImage_GetHeight(frame.get()), static_cast<unsigned>(height));
     for (int y = 0; y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const RGBQUAD*>(FreeImage_GetScanLine(frame.get(), height - 1 - y));
-        for (int x = 0; x < width; ++x) {
+        const BYTE* pixel = FreeImage_GetScanLine(frame.get(), height - 1 - y);
+        for (int x = 0; x < width; ++x, pixel += depth / 8) {
             const RGBQUAD want = palette[expected(x, y)];
-            ASSERT_TRUE(row[x].rgbRed == want.rgbRed && row[x].rgbGreen == want.rgbGreen &&
-                        row[x].rgbBlue == want.rgbBlue &&
-                        row[x].rgbReserved == (expected(x, y) == 0 ? 0 : 255))
-                << "at " << x << "," << y;
+            ASSERT_TRUE(pixel[FI_RGBA_RED] == want.rgbRed &&
+                        pixel[FI_RGBA_GREEN] == want.rgbGreen &&
+                        pixel[FI_RGBA_BLUE] == want.rgbBlue &&
+                        (depth == 24 || pixel[FI_RGBA_ALPHA] == (expected(x, y) == 0 ? 0 : 255)))
+                << "at " << x << "," << y << ", " << depth << " bits";
         }
     }
 }
@@ -211,26 +224,29 @@ TEST(GifComposerTest, ClipsFramesAndTheirDisposalToTheLogicalScreen) {
                                   {5, 3, 4, 4, 3, true, 2}, // past both edges, then cleared
                                   {20, 1, 3, 3, 2},         // wholly outside
                               }));
-    GifComposer composer(path);
-    ASSERT_EQ(composer.pageCount(), 4);
-    auto corner = [](int x0, int y0, int inside) {
-        return [=](int x, int y) { return x >= x0 && y >= y0 ? inside : 1; };
-    };
-    ExpectPixels(composer.frame(0), 8, 6, corner(8, 6, 0));
-    ExpectPixels(composer.frame(1), 8, 6, corner(6, 4, 2));
-    ExpectPixels(composer.frame(2), 8, 6, corner(5, 3, 3));
-    ExpectPixels(composer.frame(3), 8, 6, corner(5, 3, 0));
-    ExpectPixels(GifComposer(path).frame(3), 8, 6, corner(5, 3, 0));
-
     // A frame wholly outside that asks to be restored leaves nothing to
     // restore (the fuzzer found the restore walking a negative width).
     const std::string outside =
         dir.write("outside.gif",
                   MakeGif(8, 6, {{0, 0, 8, 6, 1}, {20, 1, 3, 3, 2, true, 3}, {1, 1, 2, 2, 2}}));
-    GifComposer restored(outside);
-    ExpectPixels(restored.frame(1), 8, 6, [](int, int) { return 1; });
-    ExpectPixels(restored.frame(2), 8, 6,
-                 [](int x, int y) { return x >= 1 && x < 3 && y >= 1 && y < 3 ? 2 : 1; });
+    auto corner = [](int x0, int y0, int inside) {
+        return [=](int x, int y) { return x >= x0 && y >= y0 ? inside : 1; };
+    };
+    for (int depth : {32, 24}) {
+        const int64_t budget = PixelBudgetOf(kDefaultMegapixels);
+        GifComposer composer(path, budget, depth);
+        ASSERT_EQ(composer.pageCount(), 4);
+        ExpectPixels(composer.frame(0), 8, 6, corner(8, 6, 0));
+        ExpectPixels(composer.frame(1), 8, 6, corner(6, 4, 2));
+        ExpectPixels(composer.frame(2), 8, 6, corner(5, 3, 3));
+        ExpectPixels(composer.frame(3), 8, 6, corner(5, 3, 0));
+        ExpectPixels(GifComposer(path, budget, depth).frame(3), 8, 6, corner(5, 3, 0));
+
+        GifComposer restored(outside, budget, depth);
+        ExpectPixels(restored.frame(1), 8, 6, [](int, int) { return 1; });
+        ExpectPixels(restored.frame(2), 8, 6,
+                     [](int x, int y) { return x >= 1 && x < 3 && y >= 1 && y < 3 ? 2 : 1; });
+    }
 }
 
 TEST(GifComposerTest, LeavesImagesWithoutControlExtensionInPlace) {
