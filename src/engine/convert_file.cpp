@@ -11,7 +11,9 @@
 #include "engine/watermark.h"
 #include "settings/setting_codes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zd {
 
@@ -24,53 +26,98 @@ int HeightOf(const Bitmap& image) {
     return image ? static_cast<int>(FreeImage_GetHeight(image.get())) : 0;
 }
 
-// Runs one step of the chain; once a step has lost the image the rest are
-// skipped and `failure` says which step it was.
-template <class Step>
-Bitmap Apply(Bitmap image, std::string& failure, const char* what, Step step) {
-    if (!failure.empty()) {
-        return image;
-    }
-    image = step(std::move(image));
-    if (!image) {
-        failure = std::string("cannot ") + what;
-    }
-    return image;
+// One step of the chain. A step that is not `on` is not run, so it passes
+// every frame through untouched.
+struct ChainStep {
+    const char* what; // "cannot <what>" when the step loses the image
+    bool (*on)(const ConversionSettings& settings);
+    Bitmap (*apply)(Bitmap image, const ConversionJob& run, const FileJob& job);
+};
+
+// The steps in the order the user sees them take effect; the depth
+// conversion that ends the chain is not among them. A step reads the
+// image's size before handing the image over.
+constexpr ChainStep kChain[] = {
+    {"rotate", [](const ConversionSettings& s) -> bool { return s.transform.doImageRotation; },
+     [](Bitmap in, const ConversionJob& run, const FileJob&) {
+         return RotateImage(std::move(in), run.settings.transform);
+     }},
+    {"resize", [](const ConversionSettings& s) -> bool { return s.transform.doImageResize; },
+     [](Bitmap in, const ConversionJob& run, const FileJob&) {
+         const int width = WidthOf(in);
+         const int height = HeightOf(in);
+         return ResizeImage(std::move(in), width, height, run.settings.transform);
+     }},
+    {"flip",
+     [](const ConversionSettings& s) -> bool {
+         return s.transform.doImageFlipHorizontal || s.transform.doImageFlipVertical;
+     },
+     [](Bitmap in, const ConversionJob& run, const FileJob&) {
+         return FlipImage(std::move(in), run.settings.transform);
+     }},
+    {"correct the colours",
+     [](const ConversionSettings& s) -> bool { return s.adjustment.doImageColorCorrection; },
+     [](Bitmap in, const ConversionJob& run, const FileJob&) {
+         return CorrectColors(std::move(in), run.settings.adjustment);
+     }},
+    {"make it grey",
+     [](const ConversionSettings& s) -> bool { return s.adjustment.doImageGreyscale; },
+     [](Bitmap in, const ConversionJob& run, const FileJob&) {
+         return MakeGreyscale(std::move(in), run.settings.adjustment);
+     }},
+    {"apply the threshold",
+     [](const ConversionSettings& s) -> bool { return s.adjustment.doImageThreshold; },
+     [](Bitmap in, const ConversionJob& run, const FileJob&) {
+         return ApplyThreshold(std::move(in), run.settings.adjustment);
+     }},
+    {"draw the frame",
+     [](const ConversionSettings& s) -> bool { return s.frame.doFrame != kNoFrame; },
+     [](Bitmap in, const ConversionJob& run, const FileJob&) {
+         const int width = WidthOf(in);
+         const int height = HeightOf(in);
+         return DrawFrame(std::move(in), width, height, run.settings.frame);
+     }},
+    {"draw the watermark",
+     [](const ConversionSettings& s) -> bool { return s.watermark.doWatermark != kNoWatermark; },
+     [](Bitmap in, const ConversionJob& run, const FileJob& job) {
+         return DrawWatermark(std::move(in), run, job);
+     }},
+};
+
+// Whether every step of the chain passes a frame through untouched, the
+// depth conversion aside.
+bool ChainLeavesFramesAlone(const ConversionSettings& settings) {
+    return std::none_of(std::begin(kChain), std::end(kChain),
+                        [&](const ChainStep& step) { return step.on(settings); });
 }
 
-// The chain of image steps, in the order the user sees them take effect.
+// Runs the chain; once a step has lost the image the rest are skipped and
+// `failure` says which step it was.
 Bitmap RunChain(Bitmap image, const ConversionJob& run, FileJob& job, std::string& failure) {
-    const ConversionSettings& settings = run.settings;
-    image = Apply(std::move(image), failure, "rotate",
-                  [&](Bitmap in) { return RotateImage(std::move(in), settings.transform); });
-    image = Apply(std::move(image), failure, "resize", [&](Bitmap in) {
-        const int width = WidthOf(in);
-        const int height = HeightOf(in);
-        return ResizeImage(std::move(in), width, height, settings.transform);
-    });
-    const int width = WidthOf(image);
-    const int height = HeightOf(image);
-    image = Apply(std::move(image), failure, "flip",
-                  [&](Bitmap in) { return FlipImage(std::move(in), settings.transform); });
-    image = Apply(std::move(image), failure, "correct the colours",
-                  [&](Bitmap in) { return CorrectColors(std::move(in), settings.adjustment); });
-    image = Apply(std::move(image), failure, "make it grey",
-                  [&](Bitmap in) { return MakeGreyscale(std::move(in), settings.adjustment); });
-    image = Apply(std::move(image), failure, "apply the threshold",
-                  [&](Bitmap in) { return ApplyThreshold(std::move(in), settings.adjustment); });
-    image = Apply(std::move(image), failure, "draw the frame", [&](Bitmap in) {
-        return DrawFrame(std::move(in), width, height, settings.frame);
-    });
-    // The watermark text may show the size and depth of this very image.
-    job.width = width;
-    job.height = height;
+    // The watermark text may show the size and depth of this very image:
+    // the job holds them for the image in hand after every step.
     job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
-    image = Apply(std::move(image), failure, "draw the watermark",
-                  [&](Bitmap in) { return DrawWatermark(std::move(in), run, job); });
-    const std::string depth = "convert to " + std::to_string(job.outputDepth) + " bits";
-    return Apply(std::move(image), failure, depth.c_str(), [&](Bitmap in) {
-        return ConvertToTargetDepth(std::move(in), run.conversionType, job.outputDepth);
-    });
+    auto holdSize = [&] {
+        job.width = WidthOf(image);
+        job.height = HeightOf(image);
+    };
+    holdSize();
+    for (const ChainStep& step : kChain) {
+        if (!step.on(run.settings)) {
+            continue;
+        }
+        image = step.apply(std::move(image), run, job);
+        if (!image) {
+            failure = std::string("cannot ") + step.what;
+            return image;
+        }
+        holdSize();
+    }
+    image = ConvertToTargetDepth(std::move(image), run.conversionType, job.outputDepth);
+    if (!image) {
+        failure = "cannot convert to " + std::to_string(job.outputDepth) + " bits";
+    }
+    return image;
 }
 
 // The bounding box of a simple rotation, as the library computes it; an
@@ -129,18 +176,6 @@ std::string SizeProblem(const ConversionJob& run, int width, int height) {
     return {};
 }
 
-// Whether every step of RunChain passes a frame through untouched, the
-// depth conversion aside.
-bool ChainLeavesFramesAlone(const ConversionSettings& settings) {
-    const TransformSettings& transform = settings.transform;
-    const AdjustmentSettings& adjustment = settings.adjustment;
-    return !transform.doImageRotation && !transform.doImageResize &&
-           !transform.doImageFlipHorizontal && !transform.doImageFlipVertical &&
-           !adjustment.doImageColorCorrection && !adjustment.doImageGreyscale &&
-           !adjustment.doImageThreshold && settings.frame.doFrame == kNoFrame &&
-           settings.watermark.doWatermark == kNoWatermark;
-}
-
 std::string FrameFailure(int index, const std::string& what) {
     return "frame " + std::to_string(index + 1) + ": " + what;
 }
@@ -149,12 +184,10 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
     if (!run.watermarkFailure.empty()) {
         return run.watermarkFailure;
     }
-    // Frames are composed at 32 bits. When the chain would only convert
-    // them to 24, they are composed at 24 and the composer's canvas is
-    // encoded as it stands. Nothing is kept from one frame to the next:
-    // whatever is held while the next frame decodes adds to the run's peak
-    // memory.
-    constexpr int kComposedDepth = 32;
+    // When the chain would only convert the composed frames to 24 bits,
+    // they are composed at 24 and the composer's canvas is encoded as it
+    // stands. Nothing is kept from one frame to the next: whatever is held
+    // while the next frame decodes adds to the run's peak memory.
     const bool direct =
         ChainLeavesFramesAlone(run.settings) && ChooseOutputDepth(run, kComposedDepth) == 24;
     GifComposer source(job.inputPath, run.pixelBudget, direct ? 24 : kComposedDepth);

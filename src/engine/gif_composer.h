@@ -11,6 +11,9 @@
 
 namespace zd {
 
+// The depth of the frames the chain takes, whatever the file holds.
+inline constexpr int kComposedDepth = 32;
+
 // The frames of a GIF as the animation shows them, composed in one pass over
 // one running canvas. Each image is decoded by the library as raw frame data
 // from a small stream holding just that image, so converting every frame
@@ -31,7 +34,8 @@ public:
     // frame has drawn at 0 and of drawn ones at 255, or 24, the same pixels
     // without alpha, for a caller that would only drop it.
     explicit GifComposer(const std::string& path,
-                         int64_t pixelBudget = PixelBudgetOf(kDefaultMegapixels), int depth = 32);
+                         int64_t pixelBudget = PixelBudgetOf(kDefaultMegapixels),
+                         int depth = kComposedDepth);
     ~GifComposer();
     GifComposer(const GifComposer&) = delete;
     GifComposer& operator=(const GifComposer&) = delete;

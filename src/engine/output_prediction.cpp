@@ -2,6 +2,7 @@
 
 #include "engine/encoding.h"
 #include "engine/filename_mask.h"
+#include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
 #include "engine/gif_loading.h"
 #include "platform/path_words.h"
@@ -22,9 +23,6 @@ constexpr Variable kUnforeseeable[] = {Variable::Year,  Variable::Month,  Variab
 bool Shows(const std::string& text, Variable v) {
     return ToLowerAscii(text).find(VariableName(v)) != std::string::npos;
 }
-
-// The composed frames are 32 bits deep whatever the file holds.
-constexpr int kComposedDepth = 32;
 
 } // namespace
 
