@@ -10,8 +10,6 @@
 #include "platform/console_channel.h"
 #include "platform/program_path.h"
 #include "settings/defaults.h"
-#include "ui/screenshot_mode.h"
-#include "ui/uninstall_prompt.h"
 
 namespace zd {
 
@@ -66,6 +64,18 @@ bool IsConsoleStart(const std::vector<std::string>& arguments) {
     return !parsed.errorText.empty() || parsed.consoleMode;
 }
 
+WindowStart WindowStartOf(const std::vector<std::string>& arguments) {
+    const std::string action = arguments.empty() ? std::string() : OptionName(arguments[0]);
+    if (action == "-U") {
+        return {WindowStart::UninstallPrompt, {}};
+    }
+    if (action == "-T") {
+        return {WindowStart::Screenshot,
+                arguments.size() > 1 ? OptionValue(arguments[1]) : std::string()};
+    }
+    return {};
+}
+
 int RefuseSecondInstance() {
     OpenConsole console;
     console.channel().printLine("Error: Another instance of " + TitleText() +
@@ -78,11 +88,8 @@ std::optional<int> SelectMode(const std::vector<std::string>& arguments) {
         return std::nullopt;
     }
     const std::string action = OptionName(arguments[0]);
-    if (action == "-U") {
-        return RunUninstallPrompt();
-    }
-    if (action == "-T") {
-        return RunScreenshotMode(arguments.size() > 1 ? OptionValue(arguments[1]) : std::string());
+    if (WindowStartOf(arguments).kind != WindowStart::Desktop) {
+        return std::nullopt;
     }
     if (IsVersionWord(action)) {
         return PrintLines({VersionText(kVersionNumber)});

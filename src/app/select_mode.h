@@ -7,9 +7,18 @@
 namespace zd {
 
 // Decides from the arguments (program name not included) what the process
-// does. Returns the exit status of a console action, or nothing when the
-// desktop is to start.
+// does. Returns the exit status of a console action, or nothing when a
+// window is to open.
 std::optional<int> SelectMode(const std::vector<std::string>& arguments);
+
+// The window a start opens when it is no console action: the uninstall
+// prompt ("-U"), the screenshot mode ("-T FOLDER", `folder` its value) or the
+// desktop.
+struct WindowStart {
+    enum Kind { Desktop, UninstallPrompt, Screenshot } kind = Desktop;
+    std::string folder;
+};
+WindowStart WindowStartOf(const std::vector<std::string>& arguments);
 
 // True when these arguments make a console start (an action word, an
 // argument error or an input option) rather than a desktop start.

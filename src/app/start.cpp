@@ -9,7 +9,6 @@
 #include "platform/program_path.h"
 #include "settings/image_format.h"
 #include "strings/string_table.h"
-#include "ui/desktop.h"
 
 #include <FreeImage.h>
 
@@ -20,7 +19,7 @@
 
 namespace zd {
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, WindowOpener openWindow) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     // A reader that goes away (ziridudadu ... | head) must not end a run in
     // the middle of writing a file; the lines it misses are lost, nothing else.
@@ -49,7 +48,7 @@ int RunProgram(int argc, char** argv) {
     } else if (auto consoleStatus = SelectMode(arguments)) {
         status = *consoleStatus;
     } else {
-        status = RunDesktop(argc, argv);
+        status = openWindow(argc, argv);
     }
     FreeImage_DeInitialise();
     return status;

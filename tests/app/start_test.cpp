@@ -161,5 +161,27 @@ TEST(InstanceLock, UnopenableLockFileIsReportedAndTheRunGoesOn) {
     }
 }
 
+// A console run never loads the window libraries: they would add to the
+// start-up and memory of every run. A start that opens a window becomes the
+// desktop program beside the console program, and says so when it is missing.
+TEST(DesktopHandOver, ConsoleRunsLoadNoWindowLibraries) {
+    const auto version = test::RunProgram({"-v"}, {}, "LD_DEBUG=libs ");
+    EXPECT_EQ(version.output, "2.8\n");
+    EXPECT_NE(version.errors.find("libfreeimage"), std::string::npos) << version.errors;
+    EXPECT_EQ(version.errors.find("libQt6"), std::string::npos);
+}
+
+TEST(DesktopHandOver, AMissingDesktopProgramIsReported) {
+    test::TempDir dir;
+    std::filesystem::copy_file(ZD_BINARY, dir / "ziridudadu");
+    for (auto windowStart : {std::vector<std::string>{}, {"-u"}}) {
+        const auto start = test::RunProgram(windowStart, {}, {}, "/dev/null", dir / "ziridudadu");
+        EXPECT_EQ(start.output, "");
+        EXPECT_EQ(start.errors, "ziridudadu: cannot start the desktop program " +
+                                    (dir / "ziridudadu-desktop") + ": No such file or directory\n");
+        EXPECT_EQ(start.status, 1);
+    }
+}
+
 } // namespace
 } // namespace zd

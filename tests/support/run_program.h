@@ -55,11 +55,13 @@ inline std::string PrivateRuntimeDir() {
 }
 
 // `workDir` empty: the current directory. `environment` is a prefix such as
-// "TZ=UTC ". Standard input is the file `standardInput`.
+// "TZ=UTC ". Standard input is the file `standardInput`. `program` is the
+// built console program unless another copy is named.
 inline ProgramResult RunProgram(const std::vector<std::string>& arguments,
                                 const std::string& workDir = {},
                                 const std::string& environment = {},
-                                const std::string& standardInput = "/dev/null") {
+                                const std::string& standardInput = "/dev/null",
+                                const std::string& program = ZD_BINARY) {
     std::string command;
     // Appended piece by piece: "literal" + std::string trips a false
     // -Wrestrict of g++ 12 at -O3.
@@ -72,7 +74,7 @@ inline ProgramResult RunProgram(const std::vector<std::string>& arguments,
     command += ShellQuote(PrivateRuntimeDir());
     command += ' ';
     command += environment;
-    command += ShellQuote(ZD_BINARY);
+    command += ShellQuote(program);
     for (const std::string& argument : arguments) {
         command += ' ';
         command += ShellQuote(argument);
