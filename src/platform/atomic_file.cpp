@@ -23,7 +23,8 @@ struct InFlight {
     std::atomic<int> state{kFree};
     char path[4096];
 };
-InFlight inFlight[kSlots];
+// Zero at load time: a run-time initialiser would touch a page per slot.
+constinit InFlight inFlight[kSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
 
 int Remember(const std::string& temporary) {
