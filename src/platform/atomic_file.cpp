@@ -21,7 +21,7 @@ constexpr size_t kSlots = 256;
 enum SlotState : int { kFree, kFilling, kHeld };
 struct InFlight {
     std::atomic<int> state{kFree};
-    char path[4096];
+    char path[4096]{};
 };
 // Zero at load time: a run-time initialiser would touch a page per slot.
 constinit InFlight inFlight[kSlots];
