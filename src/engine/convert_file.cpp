@@ -35,8 +35,8 @@ struct ChainStep {
 };
 
 // The steps in the order the user sees them take effect; the depth
-// conversion that ends the chain is not among them. A step reads the
-// image's size before handing the image over.
+// conversion that ends the chain is not among them. A step that needs the
+// image's size reads it before handing the image over.
 constexpr ChainStep kChain[] = {
     {"rotate", [](const ConversionSettings& s) -> bool { return s.transform.doImageRotation; },
      [](Bitmap in, const ConversionJob& run, const FileJob&) {
@@ -73,9 +73,7 @@ constexpr ChainStep kChain[] = {
     {"draw the frame",
      [](const ConversionSettings& s) -> bool { return s.frame.doFrame != kNoFrame; },
      [](Bitmap in, const ConversionJob& run, const FileJob&) {
-         const int width = WidthOf(in);
-         const int height = HeightOf(in);
-         return DrawFrame(std::move(in), width, height, run.settings.frame);
+         return DrawFrame(std::move(in), run.settings.frame);
      }},
     {"draw the watermark",
      [](const ConversionSettings& s) -> bool { return s.watermark.doWatermark != kNoWatermark; },

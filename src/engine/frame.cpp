@@ -46,9 +46,7 @@ FrameOutlines FrameSideOutlines(const FrameWidths& s, int w, int h) {
     return outlines;
 }
 
-// The chain passes the image's size; the image's own size is what is used, so
-// that the border layer always matches it.
-Bitmap DrawFrame(Bitmap image, int, int, const FrameSettings& frame) {
+Bitmap DrawFrame(Bitmap image, const FrameSettings& frame) {
     if (!image || frame.doFrame == kNoFrame) {
         return image;
     }

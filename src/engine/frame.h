@@ -29,6 +29,6 @@ FrameOutlines FrameSideOutlines(const FrameWidths& sides, int width, int height)
 // Draws the solid frame of the Frame settings over the image edges; the
 // image keeps its size. Any Do Frame but 0 widens the image to 24 bits,
 // even when no frame is drawn.
-Bitmap DrawFrame(Bitmap image, int width, int height, const FrameSettings& frame);
+Bitmap DrawFrame(Bitmap image, const FrameSettings& frame);
 
 } // namespace zd

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(FrameTest, TenPixelBlackBorderKeepsTheSize) {
     sides(10, "000000");
-    Bitmap image = DrawFrame(Solid(100, 80, 24, kWhite), 100, 80, frame);
+    Bitmap image = DrawFrame(Solid(100, 80, 24, kWhite), frame);
     ASSERT_TRUE(image);
     EXPECT_EQ(FreeImage_GetWidth(image.get()), 100u);
     EXPECT_EQ(FreeImage_GetHeight(image.get()), 80u);
@@ -49,7 +49,7 @@ TEST_F(FrameTest, SidesMeetOnTheCornerDiagonals) {
     sides(20, "00FF00");
     frame.solidTopColor = "FF0000";
     frame.solidLeftColor = "0000FF";
-    Bitmap image = DrawFrame(Solid(100, 80, 24, kWhite), 100, 80, frame);
+    Bitmap image = DrawFrame(Solid(100, 80, 24, kWhite), frame);
     ASSERT_TRUE(image);
     // Top-left corner: red above the diagonal (0,0)-(20,20), blue below it.
     for (int y = 0; y < 20; ++y) {
@@ -77,7 +77,7 @@ TEST_F(FrameTest, SidesMeetOnTheCornerDiagonals) {
 TEST_F(FrameTest, OpacityBlendsTheBorderWithTheImage) {
     sides(10, "000000");
     frame.solidOpacity = 128;
-    Bitmap image = DrawFrame(Solid(100, 80, 24, kWhite), 100, 80, frame);
+    Bitmap image = DrawFrame(Solid(100, 80, 24, kWhite), frame);
     ASSERT_TRUE(image);
     const Colour border = At(image, 3, 40);
     EXPECT_NEAR(border.r, 127, 1);
@@ -96,7 +96,7 @@ TEST_F(FrameTest, OnlyWidensWhenNothingIsDrawn) {
     for (const Case c : {Case{0, 10, 32}, Case{1, 0, 24}, Case{2, 10, 24}}) {
         frame.doFrame = static_cast<int8_t>(c.doFrame);
         sides(c.width, "FF0000");
-        Bitmap image = DrawFrame(Solid(30, 20, 32, kBlue), 30, 20, frame);
+        Bitmap image = DrawFrame(Solid(30, 20, 32, kBlue), frame);
         ASSERT_TRUE(image);
         EXPECT_EQ(FreeImage_GetBPP(image.get()), c.bpp) << c.doFrame << "/" << c.width;
         for (int y = 0; y < 20; ++y) {
@@ -105,7 +105,7 @@ TEST_F(FrameTest, OnlyWidensWhenNothingIsDrawn) {
             }
         }
     }
-    EXPECT_FALSE(DrawFrame(nullptr, 30, 20, frame));
+    EXPECT_FALSE(DrawFrame(nullptr, frame));
 }
 
 TEST_F(FrameTest, WidthsAreFittedToTheImage) {
@@ -138,7 +138,7 @@ TEST_F(FrameTest, OutlinesHoldNoNegativeNumbers) {
 
 TEST_F(FrameTest, OversizedFrameCoversTheWholeImage) {
     sides(1000, "00FF00");
-    Bitmap image = DrawFrame(Solid(40, 30, 24, kWhite), 40, 30, frame);
+    Bitmap image = DrawFrame(Solid(40, 30, 24, kWhite), frame);
     ASSERT_TRUE(image);
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) {
