@@ -44,14 +44,26 @@ inline std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
-// A private lock folder keeps tests from seeing each other's instance lock.
+// A private lock folder keeps tests from seeing each other's instance lock;
+// one per test process, removed when the process ends.
 inline std::string PrivateRuntimeDir() {
-    static const std::string dir = [] {
-        std::string templ = (std::filesystem::temp_directory_path() / "zd-run-XXXXXX").string();
-        char* made = mkdtemp(templ.data());
-        return std::string(made ? made : "/tmp");
-    }();
-    return dir;
+    struct Folder {
+        std::string path;
+        Folder() {
+            std::string templ = (std::filesystem::temp_directory_path() / "zd-run-XXXXXX").string();
+            if (mkdtemp(templ.data())) {
+                path = templ;
+            }
+        }
+        ~Folder() {
+            std::error_code ignored;
+            if (!path.empty()) {
+                std::filesystem::remove_all(path, ignored);
+            }
+        }
+    };
+    static const Folder folder;
+    return folder.path.empty() ? std::string("/tmp") : folder.path;
 }
 
 // `workDir` empty: the current directory. `environment` is a prefix such as
