@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -35,7 +36,7 @@ bool InputList::add(const std::string& path, const std::string& subfolder) {
 }
 
 bool InputList::add(const std::string& path, const std::string& subfolder, FileIdentity identity) {
-    if (containsFile(identity) || !add(path, subfolder)) {
+    if (!add(path, subfolder)) {
         return false;
     }
     identities_.emplace(identity, path);
@@ -63,32 +64,55 @@ void InputList::clear() {
     identities_.clear();
 }
 
+namespace {
+
+// `path` with its "." and ".." steps taken; paths without them are most,
+// and pass as they are.
+std::string WithoutDotSteps(const std::string& path) {
+    if (path.find("/.") == std::string::npos && !path.starts_with(".")) {
+        return path;
+    }
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    if (path.ends_with('/') && !normal.ends_with('/')) {
+        normal += '/';
+    }
+    return normal;
+}
+
+} // namespace
+
 std::string SubfolderOf(const std::string& path, const std::string& baseFolder) {
     if (path.empty() || baseFolder.empty()) {
         return {};
     }
-    std::string folder = FolderPartOf(path);
+    const std::string folder = FolderPartOf(WithoutDotSteps(path));
+    const std::string base = WithoutDotSteps(baseFolder);
     // Only a folder that lies below the base folder has a subfolder; a base
     // folder's text met elsewhere in the path is not one.
-    if (!folder.starts_with(baseFolder)) {
+    if (!folder.starts_with(base)) {
         return {};
     }
-    return folder.substr(baseFolder.size());
+    return folder.substr(base.size());
 }
 
-bool AddFile(InputList& list, const std::string& path, const std::string& baseFolder) {
+void PrintLeftOut(const std::string& path, const std::string& reason) {
+    PrintDiagnostic(path + ": skipped: " + reason);
+}
+
+bool AddFile(InputList& list, const std::string& path, const std::string& baseFolder,
+             const LeftOutSink& leftOut) {
     if (!HasAcceptedExtension(path) || list.contains(path)) {
         return false;
     }
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENAMETOOLONG) {
-            PrintDiagnostic(path + ": skipped: " + std::generic_category().message(errno));
+            leftOut(path, std::generic_category().message(errno));
             return false;
         }
         list.add(path, SubfolderOf(path, baseFolder));
     } else if (!S_ISREG(info.st_mode)) {
-        PrintDiagnostic(path + ": skipped: not a regular file");
+        leftOut(path, "not a regular file");
         return false;
     } else if (info.st_size == 0 || !list.add(path, SubfolderOf(path, baseFolder),
                                               {static_cast<uint64_t>(info.st_dev),

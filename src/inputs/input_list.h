@@ -24,8 +24,9 @@ public:
     bool contains(const std::string& path) const { return index_.count(path) != 0; }
     // False when the path is listed already.
     bool add(const std::string& path, const std::string& subfolder);
-    // The same, and the file's identity is remembered: a second path to it
-    // is refused, and the run can tell an input from any other file.
+    // The same, and the file's identity is remembered, so the run can tell an
+    // input from any other file. Another path to a listed file (a link) is
+    // an entry of its own: each path gets its own outputs.
     bool add(const std::string& path, const std::string& subfolder, FileIdentity identity);
     bool containsFile(FileIdentity identity) const { return identities_.count(identity) != 0; }
     bool remove(const std::string& path);
@@ -37,24 +38,35 @@ public:
 private:
     std::vector<InputEntry> entries_;
     std::unordered_map<std::string, size_t> index_;
-    std::map<FileIdentity, std::string> identities_; // to the path that added it
+    std::multimap<FileIdentity, std::string> identities_; // to the paths that added it
 };
 
+// Told of each input that was named or met but is left out of the list, and
+// why ("not a regular file", "File name too long"), so that nothing is left
+// out in silence.
+using LeftOutSink = std::function<void(const std::string& path, const std::string& reason)>;
+// The sink of a caller that keeps no record: "PATH: skipped: REASON" on
+// standard error.
+void PrintLeftOut(const std::string& path, const std::string& reason);
+
 // Accepts `path` into `list` when its size is not 0, its lower-cased
-// extension is an accepted input extension and neither it nor another path
-// to the same file (through links) is listed yet; records its subfolder
+// extension is an accepted input extension and the path is not listed yet
+// (another path to the same file is listed on its own); records its subfolder
 // below `baseFolder`. A FIFO, device or socket is never added (reading it
-// could wait for ever): it is skipped with a warning on standard error, and
-// so is a path too long for the system. A path naming nothing is added, and
-// fails when converted. True when added.
-bool AddFile(InputList& list, const std::string& path, const std::string& baseFolder);
+// could wait for ever): it is left out and told to `leftOut`, and so is a
+// path too long for the system. A path naming nothing is added, and fails
+// when converted. True when added.
+bool AddFile(InputList& list, const std::string& path, const std::string& baseFolder,
+             const LeftOutSink& leftOut = PrintLeftOut);
 
 // The desktop window learns of each added file here; the console sets none.
 // The listener runs on the thread that adds the file.
 void SetAddFileListener(std::function<void(const std::string& path)> listener);
 
 // The subfolder of `path` below `baseFolder` ("a/b/" for base/a/b/c.gif),
-// empty when the path does not lie below it.
+// empty when the path does not lie below it. "." and ".." steps are taken
+// as written ("base/a/../b/c.gif" lies in "b/"), so that the subfolder
+// never climbs out of the folder it is recreated in.
 std::string SubfolderOf(const std::string& path, const std::string& baseFolder);
 
 } // namespace zd

@@ -235,8 +235,9 @@ TEST_F(HostileInputTest, DebugEchoStopsAtTheSettingOutOfRange) {
     EXPECT_EQ(lines.back(), "Error: Invalid fr-solid-top value");
 }
 
-TEST_F(HostileInputTest, PathsTooLongAreReportedAndAFileTwiceLinkedIsConvertedOnce) {
+TEST_F(HostileInputTest, PathsTooLongAreReportedAndEveryPathToAFileIsConverted) {
     fs::create_symlink("good.gif", dir / "in/again.gif");
+    fs::create_hard_link(dir / "in/good.gif", dir / "in/hard.gif");
     // A tree deeper than a path can name: made one level at a time from an
     // open folder, as no single path reaches its bottom.
     const std::string level(200, 'd');
@@ -255,9 +256,10 @@ TEST_F(HostileInputTest, PathsTooLongAreReportedAndAFileTwiceLinkedIsConvertedOn
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(result.errors.find("File name too long"), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("could not be reached"), std::string::npos) << result.errors;
-    // In name order the link comes first; the file behind it is not converted again.
-    EXPECT_TRUE(fs::exists(dir / "out/again.jpg"));
-    EXPECT_FALSE(fs::exists(dir / "out/good.jpg"));
+    // A file reached by three paths is three entries, each with its output.
+    for (const char* name : {"again.jpg", "good.jpg", "hard.jpg"}) {
+        EXPECT_TRUE(fs::exists(dir / ("out/" + std::string(name)))) << name;
+    }
 
     // Removing the tree needs the same stepwise walk; the helper's recursive
     // removal copes, as it works relative to each folder.

@@ -56,11 +56,18 @@ TEST(Subfolder, IsThePathBelowTheBaseFolder) {
         std::string path, base, subfolder;
     };
     const Case cases[] = {
-        {"/in/a/b/c.gif", "/in/", "a/b/"},   {"/in/c.gif", "/in/", ""},
-        {"/other/c.gif", "/in/", ""},        {"/in/c.gif", "", ""},
+        {"/in/a/b/c.gif", "/in/", "a/b/"},
+        {"/in/c.gif", "/in/", ""},
+        {"/other/c.gif", "/in/", ""},
+        {"/in/c.gif", "", ""},
         {"/x/in/c.gif", "/in/", ""},         // base text elsewhere in the path
         {"/in/a/in/c.gif", "/in/", "a/in/"}, // base text repeated below it
         {"/In/a/c.gif", "/in/", ""},         // case-sensitive
+        // Dot steps are taken before measuring: never a way out of the base.
+        {"/in/a/../b/c.gif", "/in/", "b/"},
+        {"/in/./a/c.gif", "/in/", "a/"},
+        {"/in/a/../../in2/c.gif", "/in/", ""},
+        {"/in/a/../../in/b/q.gif", "/in/a/../", "b/"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SubfolderOf(c.path, c.base), c.subfolder) << c.path;
