@@ -1,6 +1,7 @@
 #include "platform/console_channel.h"
 
 #include "platform/program_path.h"
+#include "platform/text.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -31,7 +32,7 @@ void ConsoleChannel::printLine(std::string_view text) {
 
 void PrintDiagnostic(std::string_view text) {
     // One write, so lines from several threads do not mix.
-    const std::string line = ProgramBaseName() + ": " + std::string(text) + "\n";
+    const std::string line = ProgramBaseName() + ": " + EscapeControls(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

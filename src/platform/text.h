@@ -21,4 +21,13 @@ std::string ClosestOf(std::string_view text, const std::vector<std::string_view>
 // Drops blanks (spaces only) at both ends.
 std::string_view TrimBlanks(std::string_view text);
 
+// Whether `text` is well-formed UTF-8 (no overlong forms or surrogates).
+bool IsValidUtf8(std::string_view text);
+
+// `text` safe to show on a terminal as one line: control characters (C0,
+// DEL and C1) become "\n", "\r", "\t", "\xNN" or "\u00NN", and bytes
+// that are not UTF-8 become "\xNN". A file name can hold any of them, and
+// raw they could move the cursor, recolour the screen or forge a line.
+std::string EscapeControls(std::string_view text);
+
 } // namespace zd
