@@ -18,9 +18,31 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 bool WriteFileDurably(const std::string& path, std::string_view bytes);
 
 // A temporary name in the folder of `path` for writers that need a path of
-// their own; the caller renames it with CommitTemporary or removes it.
+// their own: ".NAME.TAG.tmp", TAG naming this host and process and counting
+// up. NAME is cut short so that the temporary name fits wherever the name
+// of `path` fits (255 bytes a name, 4095 a path). The caller puts it in
+// place with MoveIntoPlace or removes it.
 std::string TemporaryPathFor(const std::string& path);
-bool CommitTemporary(const std::string& temporary, const std::string& path);
+
+// Writes `bytes` to a new temporary file for `path` (TemporaryPathFor) and
+// returns its name; empty on failure, with errno set and nothing left
+// behind. For writers that decide the final name later.
+std::string WriteTemporaryFor(const std::string& path, std::string_view bytes);
+
+// Renames `temporary` over `path`, keeping the permissions of a file it
+// replaces; across file systems it copies. The temporary is gone either way.
+// False on failure, with errno set.
+bool MoveIntoPlace(const std::string& temporary, const std::string& path);
+
+// Removes a temporary that will not be put in place.
+void DiscardTemporary(const std::string& temporary);
+
+// Removes from `folder` the temporary files of this program whose writer has
+// ended without putting them in place (killed, say): those with this host's
+// tag and the number of a process that no longer runs. Others' files, and
+// those of processes still running (another run writing into the same
+// folder), are left alone. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder);
 
 // Removes every temporary file a write above has open at this moment. Only
 // async-signal-safe calls: for a signal handler that ends the process in
