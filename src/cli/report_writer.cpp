@@ -1,5 +1,7 @@
 #include "cli/report_writer.h"
 
+#include "platform/text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -10,37 +12,6 @@ namespace zd {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-bool IsValidUtf8(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80           ? 1
-                        : (c >> 5) == 0x6  ? 2
-                        : (c >> 4) == 0xE  ? 3
-                        : (c >> 3) == 0x1E ? 4
-                                           : 0;
-        if (length == 0 || i + length > text.size()) {
-            return false;
-        }
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) {
-                return false;
-            }
-        }
-        // Overlong forms, surrogates and values beyond U+10FFFF.
-        uint32_t code = length == 1 ? c : c & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 std::string Base64(const std::string& bytes) {
     static constexpr char kDigits[] =
@@ -77,7 +48,8 @@ void PutText(Json& object, const std::string& key, const std::string& text) {
 
 void PutTexts(Json& object, const std::string& key, const std::vector<std::string>& texts) {
     object[key] = texts;
-    if (std::all_of(texts.begin(), texts.end(), IsValidUtf8)) {
+    if (std::all_of(texts.begin(), texts.end(),
+                    [](const std::string& text) { return IsValidUtf8(text); })) {
         return;
     }
     Json bytes = Json::array();
@@ -121,7 +93,19 @@ void ReportWriter::fileFinished(const FileOutcome& outcome) {
     if (!outcome.converted) {
         PutText(line, "reason", outcome.failure);
     }
+    if (!outcome.warnings.empty()) {
+        PutTexts(line, "warnings", outcome.warnings);
+    }
     line["seconds"] = outcome.seconds;
+    writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void ReportWriter::leftOut(const std::string& path, const std::string& reason) {
+    ++summary_.leftOut;
+    Json line;
+    PutText(line, "input", path);
+    line["status"] = "left_out";
+    PutText(line, "reason", reason);
     writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
@@ -133,6 +117,7 @@ void ReportWriter::writeSummary(int listed, double seconds, int exitStatus) {
     counts["converted"] = summary_.converted - summary_.skipped;
     counts["skipped"] = summary_.skipped;
     counts["failed"] = summary_.failed;
+    counts["left_out"] = summary_.leftOut;
     counts["seconds"] = seconds;
     counts["exit_status"] = exitStatus;
     Json line;

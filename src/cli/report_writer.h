@@ -23,12 +23,15 @@ public:
     bool open(const std::string& path, std::string& problem);
 
     void fileFinished(const FileOutcome& outcome) override;
+    // An input that was named or met but never reached the list.
+    void leftOut(const std::string& path, const std::string& reason);
 
     struct Summary {
         int total = 0;
         int converted = 0; // skipped files included
         int skipped = 0;
         int failed = 0;
+        int leftOut = 0; // inputs that never reached the list
         double seconds = 0;
         int exitStatus = 0;
     };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
@@ -23,23 +24,16 @@ struct Entry {
     bool isFolder;
 };
 
-// Tells why `path` is left out, so that nothing is skipped in silence.
-void ReportUnreachable(const std::string& path, int error, int* unreachable) {
-    PrintDiagnostic(path + ": skipped: " + std::generic_category().message(error));
-    if (unreachable) {
-        ++*unreachable;
-    }
-}
-
 // The entries of `folder` without "." and "..", sorted by name; empty when it
-// cannot be listed, which is reported (a path too long for the system, a
-// folder without permission) unless it has vanished meanwhile.
-std::vector<Entry> ListFolder(const std::string& folder, int* unreachable = nullptr) {
+// cannot be listed, which is told to `unreachable` (a path too long for the
+// system, a folder without permission) unless it has vanished meanwhile.
+std::vector<Entry> ListFolder(const std::string& folder,
+                              const std::function<void(const std::string&, int)>& unreachable) {
     std::vector<Entry> entries;
     DIR* dir = opendir(folder.c_str());
     if (!dir) {
-        if (unreachable && errno != ENOENT) {
-            ReportUnreachable(folder, errno, unreachable);
+        if (errno != ENOENT) {
+            unreachable(folder, errno);
         }
         return entries;
     }
@@ -61,8 +55,19 @@ using FolderIds = std::set<std::pair<dev_t, ino_t>>;
 struct Scan {
     InputList& list;
     const std::string& baseFolder;
+    const LeftOutSink& leftOut;
     FolderIds onPath; // a folder reached again through a link would be searched for ever
     int unreachable = 0;
+
+    // Tells why `path` is left out, so that nothing is skipped in silence.
+    void report(const std::string& path, int error) {
+        leftOut(path, std::generic_category().message(error));
+        ++unreachable;
+    }
+    std::vector<Entry> entriesOf(const std::string& folder) {
+        return ListFolder(folder,
+                          [this](const std::string& path, int error) { report(path, error); });
+    }
 
     int visit(const std::string& folder, const Entry& entry) {
         const std::string path = folder + entry.name;
@@ -71,10 +76,10 @@ struct Scan {
         }
         struct stat info;
         if (::stat(path.c_str(), &info) != 0 && errno == ENAMETOOLONG) {
-            ReportUnreachable(path, errno, &unreachable);
+            report(path, errno);
             return 0;
         }
-        return AddFile(list, path, baseFolder) ? 1 : 0;
+        return AddFile(list, path, baseFolder, leftOut) ? 1 : 0;
     }
 
     // Each folder is searched once on the current path.
@@ -82,7 +87,7 @@ struct Scan {
         struct stat info;
         if (::stat(folder.c_str(), &info) != 0) {
             if (errno != ENOENT) {
-                ReportUnreachable(folder, errno, &unreachable);
+                report(folder, errno);
             }
             return 0;
         }
@@ -91,7 +96,7 @@ struct Scan {
             return 0;
         }
         int added = 0;
-        for (const Entry& entry : ListFolder(folder, &unreachable)) {
+        for (const Entry& entry : entriesOf(folder)) {
             added += visit(folder, entry);
         }
         onPath.erase(id);
@@ -108,22 +113,24 @@ struct Scan {
 
 } // namespace
 
-int ScanFolder(InputList& list, const std::string& folder, const std::string& baseFolder) {
-    Scan scan{list, baseFolder, {}, 0};
+int ScanFolder(InputList& list, const std::string& folder, const std::string& baseFolder,
+               const LeftOutSink& leftOut) {
+    Scan scan{list, baseFolder, leftOut, {}, 0};
     const int added = scan.search(folder);
     scan.summarise();
     return added;
 }
 
-void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& progress) {
-    Scan scan{list, baseFolder, {}, 0};
+void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& progress,
+                   const LeftOutSink& leftOut) {
+    Scan scan{list, baseFolder, leftOut, {}, 0};
     struct stat info;
     if (::stat(baseFolder.c_str(), &info) == 0) {
         scan.onPath.insert({info.st_dev, info.st_ino});
     }
     int visited = 0;
     int added = 0;
-    for (const Entry& entry : ListFolder(baseFolder, &scan.unreachable)) {
+    for (const Entry& entry : scan.entriesOf(baseFolder)) {
         progress.waitWhilePaused();
         if (!progress.isRunning()) {
             break;
@@ -136,7 +143,7 @@ void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& 
 }
 
 int CountFolderEntries(const std::string& folder) {
-    return static_cast<int>(ListFolder(folder).size());
+    return static_cast<int>(ListFolder(folder, [](const std::string&, int) {}).size());
 }
 
 } // namespace zd

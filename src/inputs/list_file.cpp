@@ -1,5 +1,6 @@
 #include "inputs/list_file.h"
 
+#include "inputs/entry_splitter.h"
 #include "inputs/folder_scan.h"
 #include "inputs/input_list.h"
 #include "platform/atomic_file.h"
@@ -10,7 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,30 +42,61 @@ void AppendUtf8(std::string& out, uint32_t code) {
     }
 }
 
-std::string Utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) {
-    std::string out;
-    auto unit = [&](size_t at) -> uint32_t {
-        auto b0 = static_cast<uint8_t>(bytes[at]);
-        auto b1 = static_cast<uint8_t>(bytes[at + 1]);
-        return bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
-    };
-    for (size_t at = start; at + 1 < bytes.size(); at += 2) {
-        uint32_t code = unit(at);
-        if (code >= 0xD800 && code < 0xDC00 && at + 3 < bytes.size()) {
-            uint32_t low = unit(at + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                at += 2;
-            }
-        }
-        AppendUtf8(out, code);
-    }
-    return out;
-}
+// UTF-16 to UTF-8, a block at a time: a unit or a surrogate pair cut by
+// the block's end waits for the next block.
+class Utf16Decoder {
+public:
+    explicit Utf16Decoder(bool bigEndian) : bigEndian_(bigEndian) {}
 
-// The file's bytes; false, with the system's reason in `problem`, when it
+    std::string decode(std::string_view bytes) {
+        std::string out;
+        pending_.append(bytes);
+        size_t at = 0;
+        auto unit = [&](size_t i) -> uint32_t {
+            const auto b0 = static_cast<uint8_t>(pending_[i]);
+            const auto b1 = static_cast<uint8_t>(pending_[i + 1]);
+            return bigEndian_ ? (b0 << 8 | b1) : (b1 << 8 | b0);
+        };
+        while (at + 1 < pending_.size()) {
+            uint32_t code = unit(at);
+            if (code >= 0xD800 && code < 0xDC00) {
+                if (at + 3 >= pending_.size()) {
+                    break; // its low half is in the next block
+                }
+                const uint32_t low = unit(at + 2);
+                if (low >= 0xDC00 && low < 0xE000) {
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    at += 2;
+                }
+            }
+            AppendUtf8(out, code);
+            at += 2;
+        }
+        pending_.erase(0, at);
+        return out;
+    }
+    // A high surrogate the file ended on.
+    std::string finish() {
+        std::string out;
+        if (pending_.size() >= 2) {
+            const auto b0 = static_cast<uint8_t>(pending_[0]);
+            const auto b1 = static_cast<uint8_t>(pending_[1]);
+            AppendUtf8(out, bigEndian_ ? (b0 << 8 | b1) : (b1 << 8 | b0));
+        }
+        pending_.clear();
+        return out;
+    }
+
+private:
+    bool bigEndian_;
+    std::string pending_;
+};
+
+// Reads the file a block at a time into `feed`, as UTF-8 without its
+// byte-order mark; false, with the system's reason in `problem`, when it
 // cannot be opened or a read fails (a folder, no permission, an I/O error).
-bool ReadBytes(const std::string& path, std::string& bytes, std::string& problem) {
+bool ReadText(const std::string& path, const std::function<void(std::string_view)>& feed,
+              std::string& problem) {
     // Opened without waiting: a FIFO or device is refused, not read for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -74,10 +109,32 @@ bool ReadBytes(const std::string& path, std::string& bytes, std::string& problem
         ::close(fd);
         return false;
     }
-    if (status.st_size > 0) {
-        bytes.reserve(static_cast<size_t>(status.st_size));
-    }
     std::vector<char> buffer(65536);
+    std::string start; // the first bytes, until the byte-order mark is known
+    std::optional<Utf16Decoder> utf16;
+    bool started = false;
+    auto pass = [&](std::string_view bytes) {
+        if (!started) {
+            start.append(bytes);
+            if (start.size() < 3) {
+                return;
+            }
+            started = true;
+            std::string_view head = start;
+            if (head.starts_with("\xEF\xBB\xBF")) {
+                head.remove_prefix(3);
+            } else if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+                utf16.emplace(head[0] == '\xFE');
+                head.remove_prefix(2);
+            }
+            bytes = head;
+        }
+        if (utf16) {
+            feed(utf16->decode(bytes));
+        } else {
+            feed(bytes);
+        }
+    };
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) {
@@ -86,80 +143,85 @@ bool ReadBytes(const std::string& path, std::string& bytes, std::string& problem
         if (got < 0) {
             problem = std::strerror(errno);
             ::close(fd);
-            bytes.clear();
             return false;
         }
         if (got == 0) {
             break;
         }
-        bytes.append(buffer.data(), static_cast<size_t>(got));
+        pass({buffer.data(), static_cast<size_t>(got)});
     }
     ::close(fd);
+    if (!started) {
+        // Shorter than a UTF-8 mark: only a UTF-16 one fits.
+        std::string_view head = start;
+        if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+            utf16.emplace(head[0] == '\xFE');
+            head.remove_prefix(2);
+            feed(utf16->decode(head));
+        } else {
+            feed(head);
+        }
+    }
+    if (utf16) {
+        feed(utf16->finish());
+    }
     return true;
-}
-
-// The file's text as UTF-8, without its byte-order mark.
-std::string ReadText(const std::string& path, std::string& problem) {
-    std::string bytes;
-    if (!ReadBytes(path, bytes, problem)) {
-        return {};
-    }
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        return bytes.substr(3);
-    }
-    if (bytes.starts_with("\xFF\xFE")) {
-        return Utf16ToUtf8(bytes, 2, false);
-    }
-    if (bytes.starts_with("\xFE\xFF")) {
-        return Utf16ToUtf8(bytes, 2, true);
-    }
-    return bytes;
 }
 
 } // namespace
 
-std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem) {
-    std::string reason;
-    const std::string text = ReadText(listPath, reason);
-    if (problem) {
-        *problem = reason;
-    }
+std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem,
+                                       const LeftOutSink& leftOut) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string_view line(text.data() + start, end - start);
+    auto take = [&](std::string_view line) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
         line = TrimBlanks(line);
-        if (!line.empty()) {
+        if (line.size() > kLongestPath) {
+            leftOut(OverLongStart(line), OverLongReason(line.size()));
+        } else if (!line.empty()) {
             lines.emplace_back(line);
         }
-        start = end + 1;
+    };
+    // Blanks around a path are trimmed: an entry may exceed the longest
+    // path by a little and still hold one.
+    constexpr size_t kRoom = 2 * kLongestPath;
+    EntrySplitter splitter('\n', kRoom, take, [&](std::string_view start, uint64_t length) {
+        leftOut(OverLongStart(start), OverLongReason(length));
+    });
+    std::string reason;
+    const bool read = ReadText(
+        listPath, [&](std::string_view text) { splitter.feed(text); }, reason);
+    if (problem) {
+        *problem = reason;
     }
+    if (!read) {
+        return {};
+    }
+    splitter.finish();
     return lines;
 }
 
 void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
-                 RunProgress& progress, std::string* problem) {
+                 RunProgress& progress, std::string* problem, const LeftOutSink& leftOut) {
     int used = 0;
     int added = 0;
-    for (const std::string& line : ReadListLines(listPath, problem)) {
+    for (const std::string& line : ReadListLines(listPath, problem, leftOut)) {
         progress.waitWhilePaused();
         if (!progress.isRunning()) {
             break;
         }
-        if (!PathExists(line)) {
+        struct stat info;
+        if (::stat(line.c_str(), &info) != 0) {
+            leftOut(line, errno == ENOENT ? std::string("no such file or folder")
+                                          : std::generic_category().message(errno));
             continue;
         }
         progress.setProcessed(++used);
-        if (IsExistingFolder(line)) {
-            added += ScanFolder(list, WithTrailingSlash(line), baseFolder);
-        } else if (AddFile(list, line, baseFolder)) {
+        if (S_ISDIR(info.st_mode)) {
+            added += ScanFolder(list, WithTrailingSlash(line), baseFolder, leftOut);
+        } else if (AddFile(list, line, baseFolder, leftOut)) {
             ++added;
         }
     }

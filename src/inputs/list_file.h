@@ -1,28 +1,33 @@
 #pragma once
 
+#include "inputs/input_list.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zd {
 
-class InputList;
 struct RunProgress;
 
 // The paths a list file names, one per line: the byte-order mark skipped
 // (a UTF-16 file is decoded as UTF-16), line ends CR LF or LF, blanks trimmed
-// at both ends, empty lines dropped. Empty when the file cannot be read;
+// at both ends, empty lines dropped. A line longer than any path is left
+// out, told to `leftOut`; the file is read a block at a time, so no line
+// holds more memory than a path. Empty when the file cannot be read;
 // `problem`, when given, then receives the reason ("Is a directory"), and
 // is emptied when the file was read.
-std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem = nullptr);
+std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem = nullptr,
+                                       const LeftOutSink& leftOut = PrintLeftOut);
 
 // The list read thread's work: adds every existing file a line names, and
-// searches every folder a line names; lines naming nothing are skipped.
-// progress.processed counts the lines used; the number of files added goes
-// to progress.done. A stop request and a pause are honoured between lines.
-// `problem` as for ReadListLines.
+// searches every folder a line names; lines naming nothing are left out,
+// told to `leftOut`. progress.processed counts the lines used; the number
+// of files added goes to progress.done. A stop request and a pause are
+// honoured between lines. `problem` as for ReadListLines.
 void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
-                 RunProgress& progress, std::string* problem = nullptr);
+                 RunProgress& progress, std::string* problem = nullptr,
+                 const LeftOutSink& leftOut = PrintLeftOut);
 
 struct ExportResult {
     bool created = false; // false: the file could not be written at all

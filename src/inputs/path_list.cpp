@@ -1,52 +1,55 @@
 #include "inputs/path_list.h"
 
+#include "inputs/entry_splitter.h"
 #include "inputs/folder_scan.h"
-#include "inputs/input_list.h"
 #include "platform/path_words.h"
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace zd {
 
-std::vector<std::string> SplitPathList(const std::string& source, bool nullSeparated) {
-    const char end = nullSeparated ? '\0' : '\n';
+std::optional<std::vector<std::string>>
+ReadPathList(int fd, bool nullSeparated, const LeftOutSink& leftOut, std::string* problem) {
     std::vector<std::string> paths;
-    size_t start = 0;
-    while (start < source.size()) {
-        size_t stop = source.find(end, start);
-        if (stop == std::string::npos) {
-            stop = source.size();
-        }
-        std::string path = source.substr(start, stop - start);
-        if (!nullSeparated && !path.empty() && path.back() == '\r') {
-            path.pop_back();
-        }
-        if (!path.empty()) {
-            paths.push_back(std::move(path));
-        }
-        start = stop + 1;
-    }
-    return paths;
-}
-
-std::optional<std::string> ReadAll(std::FILE* file, std::string* problem) {
-    std::string bytes;
+    EntrySplitter splitter(
+        nullSeparated ? '\0' : '\n', kLongestPath + 1,
+        [&](std::string_view entry) {
+            if (!nullSeparated && entry.ends_with('\r')) {
+                entry.remove_suffix(1);
+            }
+            if (entry.size() > kLongestPath) {
+                leftOut(OverLongStart(entry), OverLongReason(entry.size()));
+            } else if (!entry.empty()) {
+                paths.emplace_back(entry);
+            }
+        },
+        [&](std::string_view start, uint64_t length) {
+            leftOut(OverLongStart(start), OverLongReason(length));
+        });
     char block[65536];
     for (;;) {
-        const size_t got = std::fread(block, 1, sizeof block, file);
-        bytes.append(block, got);
-        if (got < sizeof block) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            if (problem) {
+                *problem = std::strerror(errno);
+            }
+            return std::nullopt;
+        }
+        if (got == 0) {
             break;
         }
+        splitter.feed({block, static_cast<size_t>(got)});
     }
-    if (std::ferror(file)) {
-        if (problem) {
-            *problem = std::strerror(errno);
-        }
-        return std::nullopt;
-    }
-    return bytes;
+    splitter.finish();
+    return paths;
 }
 
 std::string CommonFolder(const std::vector<std::string>& paths) {
@@ -68,21 +71,28 @@ std::string CommonFolder(const std::vector<std::string>& paths) {
 }
 
 int AddPathList(InputList& list, const std::vector<std::string>& paths,
-                std::vector<std::string>* missing) {
+                const LeftOutSink& leftOut) {
+    // The paths are read as written (a ".." after a link goes where the
+    // system takes it); the folder they share is measured on their plain
+    // forms, so that no subfolder below it climbs out.
     std::vector<std::string> resolved;
+    std::vector<std::string> plain;
     for (const std::string& path : paths) {
         const std::string full = ResolvePath(path);
         resolved.push_back(IsExistingFolder(full) ? WithTrailingSlash(full) : full);
+        plain.push_back(std::filesystem::path(resolved.back()).lexically_normal().string());
     }
-    const std::string base = CommonFolder(resolved);
+    const std::string base = CommonFolder(plain);
     int added = 0;
     for (const std::string& path : resolved) {
-        if (IsExistingFolder(path)) {
-            added += ScanFolder(list, path, base);
-        } else if (PathExists(path)) {
-            added += AddFile(list, path, base) ? 1 : 0;
-        } else if (missing) {
-            missing->push_back(path);
+        struct stat info;
+        if (::stat(path.c_str(), &info) != 0) {
+            leftOut(path, errno == ENOENT ? std::string("no such file or folder")
+                                          : std::generic_category().message(errno));
+        } else if (S_ISDIR(info.st_mode)) {
+            added += ScanFolder(list, path, base, leftOut);
+        } else {
+            added += AddFile(list, path, base, leftOut) ? 1 : 0;
         }
     }
     return added;

@@ -10,10 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace zd {
 namespace {
@@ -209,14 +211,41 @@ TEST_F(ScriptingTest, UnknownOptionsAndWordsAreNamedOnStandardError) {
         << result.errors;
     EXPECT_NE(result.errors.find("did you mean --jpg-quality?"), std::string::npos)
         << result.errors;
-    EXPECT_EQ(run({"-i", "in/a.gif", "--wm-text-postion=1", "-q"}, "out").errors, "");
+    // Quiet drops status lines, never warnings.
+    EXPECT_NE(run({"-i", "in/a.gif", "--wm-text-postion=1", "-q"}, "out").errors.find("skipped"),
+              std::string::npos);
+}
+
+// The entries ReadPathList finds in `bytes`, and the notes of those it
+// leaves out.
+std::pair<std::vector<std::string>, std::vector<std::string>> ReadPaths(const std::string& bytes,
+                                                                        bool nullSeparated) {
+    test::TempDir dir;
+    const int fd = open(dir.write("list", bytes).c_str(), O_RDONLY);
+    std::vector<std::string> notes;
+    const auto paths =
+        ReadPathList(fd, nullSeparated, [&](const std::string& path, const std::string& reason) {
+            notes.push_back(path.substr(0, 3) + " " + reason);
+        });
+    close(fd);
+    return {paths.value_or(std::vector<std::string>{}), notes};
 }
 
 TEST(PathList, SplitsAndSharesFolders) {
-    EXPECT_EQ(SplitPathList("a b.gif\r\n\n/x/y.gif", false),
-              (std::vector<std::string>{"a b.gif", "/x/y.gif"}));
-    EXPECT_EQ(SplitPathList(std::string("a\nb\0c", 5), true),
-              (std::vector<std::string>{"a\nb", "c"}));
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(ReadPaths("a b.gif\r\n\n/x/y.gif", false).first, (Paths{"a b.gif", "/x/y.gif"}));
+    EXPECT_EQ(ReadPaths(std::string("a\nb\0c", 5), true).first, (Paths{"a\nb", "c"}));
+    // An entry longer than any path is never held whole: it is left out
+    // with a note, and the entries around it stay.
+    const auto [paths, notes] =
+        ReadPaths("a.gif\n" + std::string(3'000'000, 'x') + "\nb.gif\n" + std::string(4096, 'y') +
+                      "\n" + std::string(4095, 'z'),
+                  false);
+    EXPECT_EQ(paths, (Paths{"a.gif", "b.gif", std::string(4095, 'z')}));
+    EXPECT_EQ(notes, (Paths{"xxx an entry of 3000000 bytes, longer than the longest path the "
+                            "system accepts (4095)",
+                            "yyy an entry of 4096 bytes, longer than the longest path the "
+                            "system accepts (4095)"}));
     EXPECT_EQ(CommonFolder({"/p/q/a.gif", "/p/q/r/b.gif", "/p/qq/c.gif"}), "/p/");
     EXPECT_EQ(CommonFolder({"/p/q/a.gif", "/p/q/r/b.gif"}), "/p/q/");
     EXPECT_EQ(CommonFolder({"a.gif"}), "");
