@@ -118,10 +118,9 @@ std::optional<int> SelectMode(const std::vector<std::string>& arguments) {
             console.channel().printLine(line);
         }
     }
-    if (!parsed.quiet) {
-        for (const std::string& warning : parsed.warnings) {
-            PrintDiagnostic(warning);
-        }
+    // Warnings are not status: quiet keeps them.
+    for (const std::string& warning : parsed.warnings) {
+        PrintDiagnostic(warning);
     }
     const int status = RunConsoleConversion(run, settings.conversion, parsed, console.channel());
     if (parsed.pause) {

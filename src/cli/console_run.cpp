@@ -27,7 +27,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace zd {
 
@@ -76,8 +78,7 @@ std::string ConsoleMessage(const JobProblem& problem, const std::string& convers
 // the reason a file failed on standard error.
 class ConsoleReport : public ConversionObserver {
 public:
-    ConsoleReport(ConsoleChannel& console, bool debug, bool quiet)
-        : console_(console), debug_(debug), quiet_(quiet) {}
+    ConsoleReport(ConsoleChannel& console, bool debug) : console_(console), debug_(debug) {}
 
     void fileStarted(const std::string& inputPath) override {
         if (debug_) {
@@ -90,7 +91,10 @@ public:
             console_.printLine(outcome.converted ? "OK" : "Not OK");
         }
         skipped_ += outcome.skipped ? 1 : 0;
-        if (!outcome.converted && !quiet_) {
+        for (const std::string& warning : outcome.warnings) {
+            PrintDiagnostic(outcome.inputPath + ": warning: " + warning);
+        }
+        if (!outcome.converted) {
             PrintDiagnostic(outcome.inputPath + ": " + outcome.failure);
         }
     }
@@ -100,7 +104,6 @@ public:
 private:
     ConsoleChannel& console_;
     bool debug_;
-    bool quiet_;
     int skipped_ = 0;
 };
 
@@ -109,15 +112,13 @@ private:
 // refuse. Four per core still covers workers that wait on a slow disk.
 constexpr int kWorkersPerCore = 4;
 
-int BoundedWorkerCount(int requested, bool quiet) {
+int BoundedWorkerCount(int requested) {
     const int most = kWorkersPerCore * DefaultWorkerCount();
     if (requested <= most) {
         return requested;
     }
-    if (!quiet) {
-        PrintDiagnostic("--threads=" + std::to_string(requested) +
-                        " is more than this machine can use; using " + std::to_string(most));
-    }
+    PrintDiagnostic("--threads=" + std::to_string(requested) +
+                    " is more than this machine can use; using " + std::to_string(most));
     return most;
 }
 
@@ -132,8 +133,7 @@ public:
                ConsoleChannel& console)
         : run_(run), settings_(settings), script_(parsed.script), quiet_(parsed.quiet),
           debug_(run.modeText == "DEBUG"), console_(console),
-          workers_(BoundedWorkerCount(parsed.threads, parsed.quiet)),
-          maxMegapixels_(parsed.maxMegapixels) {}
+          workers_(BoundedWorkerCount(parsed.threads)), maxMegapixels_(parsed.maxMegapixels) {}
 
     int execute();
 
@@ -176,12 +176,19 @@ private:
     int workers_;
     int32_t maxMegapixels_;
     InputList inputs_;
+    // An input named or met but left out: a note, and a record in the report.
+    LeftOutSink leftOut_ = [this](const std::string& path, const std::string& reason) {
+        PrintLeftOut(path, reason);
+        if (reporting_) {
+            report_.leftOut(path, reason);
+        }
+    };
     NameCounters counters_ = FreshNameCounters();
 };
 
 std::optional<int> ConsoleRun::checkInput() {
     if (!script_.filesFrom.empty()) {
-        if (!run_.baseFolder.empty() && !quiet_) {
+        if (!run_.baseFolder.empty()) {
             PrintDiagnostic("--files-from names the input; -i " + run_.baseFolder + " is left out");
         }
         run_.baseFolder.clear();
@@ -263,26 +270,21 @@ std::optional<int> ConsoleRun::checkScriptOptions() {
 // Paths handed over one per line or NUL-ended, from a file or standard input.
 int ConsoleRun::gatherPathList() {
     const bool standardInput = script_.filesFrom == "-";
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(
-        standardInput ? nullptr : std::fopen(script_.filesFrom.c_str(), "rb"), std::fclose);
-    std::FILE* source = standardInput ? stdin : opened.get();
-    std::string problem = source ? std::string() : std::strerror(errno);
-    std::optional<std::string> bytes;
-    if (source) {
-        bytes = ReadAll(source, &problem);
+    const int opened = standardInput ? -1 : ::open(script_.filesFrom.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string problem = standardInput || opened >= 0 ? std::string() : std::strerror(errno);
+    std::optional<std::vector<std::string>> paths;
+    if (problem.empty()) {
+        paths = ReadPathList(standardInput ? STDIN_FILENO : opened, script_.nullSeparated, leftOut_,
+                             &problem);
     }
-    if (!bytes) {
+    if (opened >= 0) {
+        ::close(opened);
+    }
+    if (!paths) {
         PrintDiagnostic("cannot read " + script_.filesFrom + ": " + problem);
         return 0;
     }
-    std::vector<std::string> missing;
-    const int added = AddPathList(inputs_, SplitPathList(*bytes, script_.nullSeparated), &missing);
-    if (!quiet_) {
-        for (const std::string& path : missing) {
-            PrintDiagnostic(path + ": no such file or folder, left out");
-        }
-    }
-    return added;
+    return AddPathList(inputs_, *paths, leftOut_);
 }
 
 // Only this run's part of the list stays.
@@ -294,7 +296,7 @@ void ConsoleRun::keepShard() {
     const bool counters = ShowsCounters(settings_.advanced.filenameMask) ||
                           (settings_.watermark.doWatermark == kTextWatermark &&
                            ShowsCounters(settings_.watermark.text));
-    if (counters && shard_->count > 1 && !quiet_) {
+    if (counters && shard_->count > 1) {
         PrintDiagnostic("%n% and %rnd% are counted in each shard on its own: names may repeat "
                         "across shards");
     }
@@ -306,7 +308,7 @@ int ConsoleRun::gatherInputs(StopSignal& stop) {
     }
     const std::string extension = ToLowerAscii(ExtensionOf(run_.inputPath));
     if (run_.baseFolder.empty() && extension != "txt" && extension != "lst") {
-        return AddFile(inputs_, run_.inputPath, run_.baseFolder) ? 1 : 0;
+        return AddFile(inputs_, run_.inputPath, run_.baseFolder, leftOut_) ? 1 : 0;
     }
     RunProgress progress;
     progress.reset();
@@ -314,14 +316,14 @@ int ConsoleRun::gatherInputs(StopSignal& stop) {
     std::string problem;
     std::thread builder([&] {
         if (!run_.baseFolder.empty()) {
-            RunFolderScan(inputs_, run_.baseFolder, progress);
+            RunFolderScan(inputs_, run_.baseFolder, progress, leftOut_);
         } else {
-            RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress, &problem);
+            RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress, &problem, leftOut_);
         }
     });
     builder.join();
     // Standard output reads as for an empty list; this says it was not one.
-    // An error, not a status line: printed even when quiet.
+    // An error, not a status line.
     if (!problem.empty()) {
         PrintDiagnostic("cannot read list file " + run_.inputPath + ": " + problem);
     }
@@ -332,7 +334,7 @@ int ConsoleRun::convert(const ConversionJob& job, int total, StopSignal& stop) {
     RunProgress progress;
     progress.reset();
     stop.watch(progress.running);
-    ConsoleReport lines(console_, debug_, quiet_);
+    ConsoleReport lines(console_, debug_);
     std::optional<ProgressBar> bar;
     if (!quiet_ && ProgressBar::WantedHere()) {
         bar.emplace(total);
@@ -346,7 +348,7 @@ int ConsoleRun::convert(const ConversionJob& job, int total, StopSignal& stop) {
     worker.join();
     bar.reset();
     const int converted = progress.readDone();
-    if (lines.skipped() > 0 && !quiet_) {
+    if (lines.skipped() > 0) {
         PrintDiagnostic(std::to_string(lines.skipped()) +
                         " files left as they were: their outputs are up to date");
     }

@@ -38,18 +38,32 @@ std::string_view StripQuotes(std::string_view value) {
 // A path or text with blanks may arrive split over several arguments when
 // its quotes were passed through: a value that opens a quote takes in the
 // following arguments, one blank between each, up to the one that closes
-// it or the last argument. `index` moves past what was taken in.
-std::string JoinQuoted(const std::vector<std::string>& arguments, size_t& index,
-                       std::string value) {
+// it or the last argument. `index` moves past what was taken in. A quote
+// that nothing closes has swallowed the rest of the line, options
+// included: `warnings` says so and names what it took.
+std::string JoinQuoted(const std::string& optionName, const std::vector<std::string>& arguments,
+                       size_t& index, std::string value, std::vector<std::string>& warnings) {
     bool closed = value.size() >= 2 && value.ends_with('"');
     if (value.starts_with('"') && !closed) {
+        std::string taken;
         while (index + 1 < arguments.size()) {
             ++index;
             value += ' ';
             value += arguments[index];
+            taken += taken.empty() ? "" : " ";
+            taken += arguments[index];
             if (arguments[index].ends_with('"')) {
+                closed = true;
                 break;
             }
+        }
+        if (!closed) {
+            std::string warning = "the value of " + ToLowerAscii(optionName) +
+                                  " opens a quote that no argument closes";
+            if (!taken.empty()) {
+                warning += "; it took in: " + taken;
+            }
+            warnings.push_back(std::move(warning));
         }
     }
     return std::string(StripQuotes(value));
@@ -59,8 +73,9 @@ std::string JoinQuoted(const std::vector<std::string>& arguments, size_t& index,
 // every long form the text after its "=". False when it is missing or looks
 // like another option. `index` moves past what was taken in.
 bool TakeValue(const CliOption& option, const std::vector<std::string>& arguments, size_t& index,
-               std::string& value) {
-    if (!OptionName(arguments[index]).starts_with("--")) {
+               std::string& value, std::vector<std::string>& warnings) {
+    const std::string optionName = OptionName(arguments[index]);
+    if (!optionName.starts_with("--")) {
         if (++index < arguments.size()) {
             // The whole argument: "-o --x=y" must not read "y" as the folder.
             value = TrimBlanks(arguments[index]);
@@ -75,7 +90,7 @@ bool TakeValue(const CliOption& option, const std::vector<std::string>& argument
         return false;
     }
     if (option.joinsQuotes) {
-        value = JoinQuoted(arguments, index, value);
+        value = JoinQuoted(optionName, arguments, index, value, warnings);
     } else if (option.job == JobOption::Conversion) {
         value = std::string(StripQuotes(value));
     }
@@ -121,7 +136,7 @@ void ApplyArgument(const CliOption& option, const std::vector<std::string>& argu
     }
 
     std::string value;
-    if (!TakeValue(option, arguments, index, value)) {
+    if (!TakeValue(option, arguments, index, value, result.warnings)) {
         result.errorText = kIncorrectParameters;
         return;
     }

@@ -22,6 +22,9 @@ struct FileOutcome {
     // "cannot write out/a[2].jpg: No space left on device". Empty when
     // converted.
     std::string failure;
+    // Damage its pictures were drawn around; it may still count as
+    // converted ("frame 3: the image data end early ...").
+    std::vector<std::string> warnings;
 };
 
 // Learns of each file of a run in list order, on the thread that runs the

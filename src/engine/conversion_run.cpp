@@ -20,6 +20,8 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zd {
@@ -32,10 +34,32 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Whether a subfolder text stays below the folder it is appended to: no
+// absolute start, no "." or ".." step.
+bool StaysBelow(const std::string& subfolder) {
+    if (subfolder.starts_with('/')) {
+        return false;
+    }
+    size_t start = 0;
+    while (start < subfolder.size()) {
+        size_t slash = subfolder.find('/', start);
+        if (slash == std::string::npos) {
+            slash = subfolder.size();
+        }
+        const std::string_view step(subfolder.data() + start, slash - start);
+        if (step == "." || step == "..") {
+            return false;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
 // Recreates the file's subfolder chain below the output folder; failures
-// show later as a failed save.
+// show later as a failed save. A subfolder that would climb out of the
+// output folder is not created: its files fail as lying outside it.
 void CreateSubfolders(const std::string& outputFolder, const std::string& subfolder) {
-    if (subfolder.empty() || IsExistingFolder(outputFolder + subfolder)) {
+    if (subfolder.empty() || !StaysBelow(subfolder) || IsExistingFolder(outputFolder + subfolder)) {
         return;
     }
     std::string path = outputFolder;
@@ -53,12 +77,17 @@ void CreateSubfolders(const std::string& outputFolder, const std::string& subfol
     }
 }
 
-// Why `path` must not be written, or empty when it may: a name mask (from a
-// profile someone handed over, say) can climb out of the output folder with
-// "..", and a mask keeping the input's own name and extension would replace
-// the GIFs being converted.
-std::string UnsafeOutput(const std::string& path, const std::string& outputFolder,
-                         const InputList& inputs) {
+// Where an output would be written, as the system resolves its folder.
+struct OutputPlace {
+    std::string key;     // the resolved path, the same for every spelling of it
+    std::string problem; // why it must not be written; empty when it may
+};
+
+// A name mask (from a profile someone handed over, say) can climb out of
+// the output folder with "..", and a mask keeping the input's own name and
+// extension would replace the GIFs being converted.
+OutputPlace PlaceOf(const std::string& path, const std::string& outputFolder,
+                    const InputList& inputs) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path target(path);
@@ -69,17 +98,55 @@ std::string UnsafeOutput(const std::string& path, const std::string& outputFolde
     const fs::path root = fs::weakly_canonical(fs::path(outputFolder), error);
     const auto [rootEnd, folderAt] =
         std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
+    OutputPlace place;
+    place.key = (folder / name).string();
     if (error || name.empty() || name == "." || name == ".." ||
         (rootEnd != root.end() && !rootEnd->empty())) {
-        return "it lies outside the output folder " + outputFolder;
+        place.problem = "it lies outside the output folder " + outputFolder;
+        return place;
     }
     struct stat info;
     if (::stat(path.c_str(), &info) == 0 &&
         inputs.containsFile(
             {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)})) {
-        return "it is an input file of this run";
+        place.problem = "it is an input file of this run";
     }
-    return {};
+    return place;
+}
+
+// What a run has written so far, across its files: an output of one input
+// is never replaced by another's in the same run, and each folder written
+// into is rid of the temporaries a killed run left there.
+class RunOutputs {
+public:
+    // The input that wrote `key` earlier in the run, or null.
+    const std::string* writerOf(const std::string& key) const {
+        const auto found = writers_.find(key);
+        return found == writers_.end() ? nullptr : &found->second;
+    }
+    void claim(const std::string& key, const std::string& input) { writers_.emplace(key, input); }
+    void enter(const std::string& folder) {
+        if (visited_.insert(folder).second) {
+            RemoveStaleTemporaries(folder);
+        }
+    }
+
+private:
+    std::unordered_map<std::string, std::string> writers_;
+    std::unordered_set<std::string> visited_;
+};
+
+// The reason a file failed: the first thing that went wrong, in frame
+// order, and how many more did.
+std::string DescribeFailures(const std::vector<std::string>& failures) {
+    if (failures.empty()) {
+        return {};
+    }
+    std::string text = failures.front();
+    if (failures.size() > 1) {
+        text += " (and " + std::to_string(failures.size() - 1) + " more)";
+    }
+    return text;
 }
 
 // Everything that happens to one file on the committing thread, in the same
@@ -87,9 +154,9 @@ std::string UnsafeOutput(const std::string& path, const std::string& outputFolde
 // names and writes of its frames, then the counters and time stamps.
 class FileCommit {
 public:
-    FileCommit(const ConversionJob& run, const InputList& inputs, const InputEntry& entry,
-               NameCounters& counters, ConversionObserver* observer)
-        : run_(run), inputs_(inputs), counters_(counters), observer_(observer) {
+    FileCommit(const ConversionJob& run, const InputList& inputs, RunOutputs& outputs,
+               const InputEntry& entry, NameCounters& counters, ConversionObserver* observer)
+        : run_(run), inputs_(inputs), outputs_(outputs), counters_(counters), observer_(observer) {
         file_.inputPath = entry.path;
         file_.subfolder = entry.subfolder;
         file_.fileCounter = counters.fileCounter;
@@ -106,8 +173,13 @@ public:
     // Time spent on the file before it reached this thread (side by side).
     void addSeconds(double seconds) { seconds_ += seconds; }
 
-    // Names and writes one frame; empty when it was written, else why not.
-    std::string write(const EncodedFrame& frame) {
+    // Names and writes one frame, or notes why it failed; a failed frame
+    // does not stop the ones after it.
+    void write(EncodedFrame& frame) {
+        if (!frame.failure.empty()) {
+            failures_.push_back(std::move(frame.failure));
+            return;
+        }
         file_.width = frame.width;
         file_.height = frame.height;
         file_.outputDepth = frame.outputDepth;
@@ -115,38 +187,65 @@ public:
         const std::string path = frame.numbered
                                      ? FramePath(file_.outputPath, run_.conversionType, frame.index)
                                      : file_.outputPath;
-        if (std::string unsafe = UnsafeOutput(path, run_.outputFolder, inputs_); !unsafe.empty()) {
-            return "cannot write " + path + ": " + unsafe;
+        if (std::string refused = place(path); !refused.empty()) {
+            if (!frame.temporary.empty()) {
+                DiscardTemporary(frame.temporary);
+            }
+            failures_.push_back("cannot write " + path + ": " + refused);
+            return;
         }
-        if (!WriteFileAtomically(path, frame.bytes)) {
+        const bool saved = frame.temporary.empty() ? WriteFileAtomically(path, frame.bytes)
+                                                   : MoveIntoPlace(frame.temporary, path);
+        if (!saved) {
             const int error = errno;
-            return "cannot write " + path + ": " + std::strerror(error);
+            failures_.push_back("cannot write " + path + ": " + std::strerror(error));
+            return;
         }
+        outputs_.claim(placed_, file_.inputPath);
         written_.push_back(path);
-        return {};
     }
 
-    // True when the file counts as converted.
+    // True when the file counts as converted. `failure` is what failed the
+    // file as a whole, after its frames.
     bool finish(FileFailure failure) {
-        const Done done = failure.empty() ? Done::Converted : Done::Failed;
-        return end(done, std::move(failure));
+        if (!failure.empty()) {
+            failures_.push_back(std::move(failure));
+        }
+        return end(failures_.empty() ? Done::Converted : Done::Failed);
     }
 
     // The file's outputs are up to date: nothing is written, the counters
     // move on as if it had been converted, so later names stay the same.
-    bool skip() { return end(Done::Skipped, {}); }
+    bool skip() { return end(Done::Skipped); }
 
 private:
     enum class Done { Converted, Skipped, Failed };
 
-    bool end(Done done, FileFailure failure) {
+    // Why `path` must not be written, or empty when it may (its key is then
+    // in placed_).
+    std::string place(const std::string& path) {
+        OutputPlace place = PlaceOf(path, run_.outputFolder, inputs_);
+        if (!place.problem.empty()) {
+            return place.problem;
+        }
+        if (const std::string* writer = outputs_.writerOf(place.key);
+            writer && *writer != file_.inputPath) {
+            return "it was written for " + *writer + " earlier in this run";
+        }
+        outputs_.enter(FolderPartOf(path));
+        placed_ = std::move(place.key);
+        return {};
+    }
+
+    bool end(Done done) {
         FileOutcome outcome;
         outcome.inputPath = file_.inputPath;
         outcome.subfolder = file_.subfolder;
         outcome.outputPath = file_.outputPath;
         outcome.converted = done != Done::Failed;
         outcome.skipped = done == Done::Skipped;
-        outcome.failure = std::move(failure);
+        outcome.failure = DescribeFailures(failures_);
+        outcome.warnings = std::move(file_.warnings);
         outcome.seconds = seconds_ + SecondsSince(started_);
         if (outcome.converted) {
             counters_.randomNumber = DrawRandomNumber();
@@ -166,10 +265,13 @@ private:
 
     const ConversionJob& run_;
     const InputList& inputs_;
+    RunOutputs& outputs_;
     NameCounters& counters_;
     ConversionObserver* observer_;
     FileJob file_;
     std::vector<std::string> written_;
+    std::vector<std::string> failures_;
+    std::string placed_;
     Clock::time_point started_ = Clock::now();
     double seconds_ = 0;
 };
@@ -177,6 +279,7 @@ private:
 // One file at a time, each frame written as soon as it is encoded.
 int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProgress& progress,
                         NameCounters& counters, ConversionObserver* observer) {
+    RunOutputs outputs;
     int32_t started = 0;
     int32_t converted = 0;
     for (const InputEntry& entry : list.entries()) {
@@ -185,24 +288,27 @@ int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProg
             break;
         }
         progress.setProcessed(++started, &entry.path);
-        FileCommit commit(run, list, entry, counters, observer);
+        FileCommit commit(run, list, outputs, entry, counters, observer);
         if (run.skipExisting && OutputsUpToDate(run, commit.file())) {
             converted += commit.skip() ? 1 : 0;
             continue;
         }
-        FileFailure failure = ConvertFile(
-            run, commit.file(), [&](const EncodedFrame& frame) { return commit.write(frame); });
+        FileFailure failure =
+            ConvertFile(run, commit.file(), [&](EncodedFrame frame) { commit.write(frame); });
         converted += commit.finish(std::move(failure)) ? 1 : 0;
     }
     return converted;
 }
 
-// A file decoded, processed and encoded by a worker, waiting to be written.
+// A file decoded, processed and encoded by a worker, waiting to be named.
+// Its frames wait on the disk, so what a worker holds does not grow with
+// their number.
 struct PendingFile {
     bool ready = false;
     bool skipped = false;
     double seconds = 0;
-    std::vector<EncodedFrame> frames;
+    std::vector<EncodedFrame> frames; // temporary files, or failures
+    std::vector<std::string> warnings;
     FileFailure failure;
 };
 
@@ -297,10 +403,23 @@ void SideBySideRun::work() {
         if (run_.skipExisting && OutputsUpToDate(run_, file)) {
             done.skipped = true;
         } else {
-            done.failure = ConvertFile(run_, file, [&](const EncodedFrame& frame) {
-                done.frames.push_back(frame);
-                return std::string();
+            // Named after the input in the output folder: the committer
+            // renames each into its place.
+            const std::string near = run_.outputFolder + FileNameOf(file.inputPath);
+            done.failure = ConvertFile(run_, file, [&](EncodedFrame frame) {
+                if (frame.failure.empty()) {
+                    frame.temporary = WriteTemporaryFor(near, frame.bytes);
+                    if (frame.temporary.empty()) {
+                        const int error = errno;
+                        frame.failure = "frame " + std::to_string(frame.index + 1) +
+                                        ": cannot write a temporary file in " + run_.outputFolder +
+                                        ": " + std::strerror(error);
+                    }
+                    std::string().swap(frame.bytes);
+                }
+                done.frames.push_back(std::move(frame));
             });
+            done.warnings = std::move(file.warnings);
         }
         done.seconds = SecondsSince(start);
         {
@@ -314,6 +433,7 @@ void SideBySideRun::work() {
 
 int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* observer) {
     const int workers = static_cast<int>(threads_.size());
+    RunOutputs outputs;
     int32_t converted = 0;
     for (;;) {
         PendingFile file;
@@ -328,24 +448,18 @@ int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* obs
             }
             file = std::move(pending_[nextToCommit_]);
         }
-        FileCommit commit(run_, list_, entries_[nextToCommit_], counters, observer);
+        FileCommit commit(run_, list_, outputs, entries_[nextToCommit_], counters, observer);
         commit.addSeconds(file.seconds);
         if (file.skipped) {
             converted += commit.skip() ? 1 : 0;
             advanceCommit();
             continue;
         }
-        FileFailure failure;
-        for (const EncodedFrame& frame : file.frames) {
-            failure = commit.write(frame);
-            if (!failure.empty()) {
-                break;
-            }
+        for (EncodedFrame& frame : file.frames) {
+            commit.write(frame);
         }
-        if (failure.empty()) {
-            failure = std::move(file.failure);
-        }
-        converted += commit.finish(std::move(failure)) ? 1 : 0;
+        commit.file().warnings = std::move(file.warnings);
+        converted += commit.finish(std::move(file.failure)) ? 1 : 0;
         advanceCommit();
     }
     for (std::thread& thread : threads_) {

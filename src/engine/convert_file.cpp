@@ -199,56 +199,56 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
     }
     const int code = run.settings.input.gifFrameLoading;
     const FrameRange range = SelectFrames(code, count);
-    int saved = 0;
+    int handed = 0;
     for (int index = range.first; index <= range.last; ++index) {
+        EncodedFrame frame;
+        frame.index = index;
+        frame.numbered = code == kAllFrames && count > 1;
         Bitmap image;
         FIBITMAP* written = nullptr;
         if (direct) {
             written = source.view(index);
             if (!written) {
-                return source.failure();
-            }
-            const int width = static_cast<int>(FreeImage_GetWidth(written));
-            const int height = static_cast<int>(FreeImage_GetHeight(written));
-            if (width == 0 || height == 0) {
+                frame.failure = source.failure();
+            } else if (FreeImage_GetWidth(written) == 0 || FreeImage_GetHeight(written) == 0) {
                 continue;
+            } else {
+                job.loadedDepth = kComposedDepth;
+                job.width = static_cast<int>(FreeImage_GetWidth(written));
+                job.height = static_cast<int>(FreeImage_GetHeight(written));
+                job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
             }
-            job.loadedDepth = kComposedDepth;
-            job.width = width;
-            job.height = height;
-            job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
         } else {
             image = source.frame(index);
             if (!image) {
-                return source.failure();
-            }
-            if (WidthOf(image) == 0 || HeightOf(image) == 0) {
+                frame.failure = source.failure();
+            } else if (WidthOf(image) == 0 || HeightOf(image) == 0) {
                 continue;
+            } else {
+                job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
+                std::string failure;
+                image = RunChain(std::move(image), run, job, failure);
+                if (!failure.empty()) {
+                    frame.failure = FrameFailure(index, failure);
+                }
+                written = image.get();
             }
-            job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
-            std::string failure;
-            image = RunChain(std::move(image), run, job, failure);
-            if (!failure.empty()) {
-                return FrameFailure(index, failure);
-            }
-            written = image.get();
         }
-        EncodedFrame frame;
-        frame.index = index;
-        frame.numbered = code == kAllFrames && count > 1;
-        frame.width = job.width;
-        frame.height = job.height;
-        frame.outputDepth = job.outputDepth;
-        if (!EncodeInto(written, run.outputFormatId, run.saveFlags, frame.bytes)) {
-            return FrameFailure(index, "cannot encode");
+        if (frame.failure.empty()) {
+            frame.width = job.width;
+            frame.height = job.height;
+            frame.outputDepth = job.outputDepth;
+            if (!EncodeInto(written, run.outputFormatId, run.saveFlags, frame.bytes)) {
+                frame.failure = FrameFailure(index, "cannot encode");
+            }
         }
         image.reset();
-        if (std::string refused = sink(frame); !refused.empty()) {
-            return refused;
-        }
-        ++saved;
+        sink(std::move(frame));
+        ++handed;
     }
-    return saved > 0 ? FileFailure() : FileFailure("no frame to write");
+    const std::vector<std::string>& warnings = source.warnings();
+    job.warnings.insert(job.warnings.end(), warnings.begin(), warnings.end());
+    return handed > 0 ? FileFailure() : FileFailure("no frame to write");
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 
 namespace zd {
 
-// One frame after the whole chain, encoded in the output format.
+// One selected frame after the whole chain, encoded in the output format,
+// or the reason it could not be made.
 struct EncodedFrame {
     int index = 0;         // 0-based frame index in the file
     bool numbered = false; // written under a name with "[index + 1]"
@@ -16,22 +17,27 @@ struct EncodedFrame {
     int height = 0;
     int outputDepth = 0; // bits per pixel it was written with
     std::string bytes;
+    // Where the bytes wait on the disk when a worker has written them ahead
+    // of their name; `bytes` is then empty.
+    std::string temporary;
+    // Why the frame could not be decoded, processed or encoded ("cannot
+    // decode frame 3"); empty for a good frame.
+    std::string failure;
 };
 
-// Receives each frame in order; returns an empty text when it was saved,
-// else why not.
-using FrameSink = std::function<std::string(const EncodedFrame& frame)>;
+// Receives every selected frame in order, good or failed.
+using FrameSink = std::function<void(EncodedFrame frame)>;
 
-// Empty when every selected frame was saved (and at least one was), else why
-// the file failed.
+// Why a file failed as a whole (not a readable GIF, too large, no frame to
+// write), or empty. The failures of single frames go to the sink.
 using FileFailure = std::string;
 
 // Decodes job.inputPath, passes every selected frame through the chain and
-// encodes it, handing each to `sink`. Stops at the first frame that fails:
-// the frames before it stay written. Sets job.loadedDepth, width, height and
-// outputDepth for the frame in hand before the watermark is drawn. Never
-// throws: an exception from anywhere inside, the sink included, fails the
-// file with its text as the reason.
+// encodes it, handing each to `sink`: a frame that fails does not stop the
+// ones after it. Sets job.loadedDepth, width, height and outputDepth for the
+// frame in hand before the watermark is drawn, and adds to job.warnings.
+// Never throws: an exception from anywhere inside, the sink included, fails
+// the file with its text as the reason and ends it.
 FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink);
 
 } // namespace zd

@@ -220,7 +220,15 @@ bool GifComposer::compose(int index, bool shown) {
             std::copy_n(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, bytes, into);
         }
     }
-    if (!draw(index, area)) {
+    if (const std::string problem = layout_.frames[static_cast<size_t>(index)].dataProblem();
+        !problem.empty()) {
+        if (shown) {
+            fail("cannot decode frame " + FrameNumber(index) + ": " + problem);
+            return false;
+        }
+        // Under a later frame it draws nothing: that frame shows what the
+        // others left, rather than failing with it.
+    } else if (!draw(index, area)) {
         return false;
     }
     pending_ = disposal;

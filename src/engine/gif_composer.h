@@ -59,6 +59,9 @@ public:
     // After a null frame: a short reason naming the frame as a user counts
     // them, from 1 ("cannot decode frame 3", "cannot compose frame 1: ...").
     const std::string& failure() const { return failure_; }
+    // Damage the frames were drawn around, each naming its frame; the
+    // frames given still count as good.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
     struct Rect {
@@ -87,6 +90,7 @@ private:
     std::vector<BYTE> saved_;     // pendingArea_ of the canvas before a "previous" frame
     std::vector<uint8_t> stream_; // the one-image GIF handed to the decoder
     std::string failure_;
+    std::vector<std::string> warnings_;
 };
 
 } // namespace zd

@@ -115,6 +115,17 @@ GifDisposal GifFrameInfo::disposal() const {
     }
 }
 
+std::string GifFrameInfo::dataProblem() const {
+    if (codeSize > kLargestCodeSize) {
+        return "its LZW code size is " + std::to_string(codeSize) + ", more than " +
+               std::to_string(kLargestCodeSize);
+    }
+    if (!hasData) {
+        return "it has no image data";
+    }
+    return {};
+}
+
 bool GifLayout::framesInsideScreen() const {
     for (const GifFrameInfo& frame : frames) {
         if (frame.left + frame.width > screenWidth || frame.top + frame.height > screenHeight) {
@@ -187,14 +198,19 @@ GifLayout ReadGifLayout(std::FILE* file) {
             frame.height = reader->word();
             int packed = reader->byte();
             frame.interlaced = packed >= 0 && (packed & 0x40) != 0;
-            if (packed < 0 ||
-                !reader->skip(3 * static_cast<uint64_t>(ColourTableEntries(packed)) + 1) ||
-                !reader->skipSubBlocks()) {
+            const int codeSize =
+                packed < 0 || !reader->skip(3 * static_cast<uint64_t>(ColourTableEntries(packed)))
+                    ? -1
+                    : reader->byte();
+            const uint64_t dataStart = reader->position();
+            if (codeSize < 0 || !reader->skipSubBlocks()) {
                 layout.problem =
                     "the file ends inside image " + std::to_string(layout.frames.size() + 1);
                 return layout;
             }
             frame.imageEnd = reader->position();
+            frame.codeSize = codeSize;
+            frame.hasData = frame.imageEnd > dataStart + 1;
             frame.hasControl = pendingControl != 0;
             controlAt.push_back(pendingControl);
             pendingControl = 0;

@@ -10,6 +10,9 @@ namespace zd {
 
 enum class GifDisposal { Leave, Background, Previous };
 
+// The largest LZW minimum code size of an image whose colours are bytes.
+inline constexpr int kLargestCodeSize = 8;
+
 // One image of a GIF as its blocks describe it.
 struct GifFrameInfo {
     int left = 0;
@@ -23,6 +26,12 @@ struct GifFrameInfo {
     std::array<uint8_t, 4> control{};
     uint64_t imageStart = 0; // offset of the image separator (0x2C)
     uint64_t imageEnd = 0;   // one past the terminator of its data sub-blocks
+    int codeSize = 0;        // the LZW minimum code size byte
+    bool hasData = false;    // at least one data sub-block before the terminator
+
+    // Why the image data cannot be decoded at all, or empty: a code size no
+    // 8-bit palette can use (codes would name colours past 255), or no data.
+    std::string dataProblem() const;
 
     bool transparentFlag() const { return hasControl && (control[0] & 0x01) != 0; }
     // What happens to the frame's rectangle before the next frame is drawn.

@@ -70,16 +70,20 @@ bool OutputsUpToDate(const ConversionJob& run, const FileJob& file) {
     if (!outputs) {
         return false;
     }
+    auto older = [](const timespec& a, const timespec& b) {
+        return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+    };
+    // A run writes the frames of a file in order, and stamps them alike when
+    // it is asked to: a frame older than the one before it was left by
+    // another run (one killed half way through the file, the rest older).
+    timespec previous = input.st_mtim;
     for (const std::string& path : *outputs) {
         struct stat output {};
-        if (::stat(path.c_str(), &output) != 0 || !S_ISREG(output.st_mode)) {
+        if (::stat(path.c_str(), &output) != 0 || !S_ISREG(output.st_mode) ||
+            older(output.st_mtim, previous)) {
             return false;
         }
-        const auto& in = input.st_mtim;
-        const auto& out = output.st_mtim;
-        if (out.tv_sec < in.tv_sec || (out.tv_sec == in.tv_sec && out.tv_nsec < in.tv_nsec)) {
-            return false;
-        }
+        previous = output.st_mtim;
     }
     return true;
 }

@@ -19,9 +19,11 @@ namespace zd {
 std::optional<std::vector<std::string>> PredictOutputs(const ConversionJob& run,
                                                        const FileJob& file);
 
-// True when every file a conversion would write is present and not older
-// than the input. Outputs are written whole or not at all, so a present file
-// is a complete one.
+// True when every file a conversion would write is present, not older than
+// the input, and each frame not older than the frame before it (a run that
+// was killed half way through a file leaves newer frames before older
+// ones). Outputs are written whole or not at all, so a present file is a
+// complete one.
 bool OutputsUpToDate(const ConversionJob& run, const FileJob& file);
 
 } // namespace zd

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zd {
 
@@ -40,6 +41,9 @@ struct FileJob {
     std::string outputPath;   // as built by the name mask, without frame number
     int32_t fileCounter = 1;  // %n% for this file
     int32_t randomNumber = 1; // %rnd% for this file
+    // Damage the file's pictures were drawn around ("frame 3: the image data
+    // end early"): the file still counts as converted.
+    std::vector<std::string> warnings;
 };
 
 // A fresh %rnd% value, uniform in 1..99999. Safe from any thread.

@@ -240,7 +240,9 @@ TEST_F(ConsoleTest, SomeFilesFailing) {
     auto none = run({"-i", "five", "-o", "out", "-q"});
     EXPECT_EQ(none.lines(), std::vector<std::string>{"Conversion stopped"});
     EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.errors, "");
+    // Quiet drops the status lines, not the reasons.
+    EXPECT_EQ(none.errors, "ziridudadu: " + five +
+                               "4.gif: cannot read it as a GIF: the file ends inside its header\n");
 }
 
 TEST_F(ConsoleTest, DebugEchoOfDefaults) {

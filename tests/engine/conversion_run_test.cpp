@@ -1,6 +1,7 @@
 #include "engine/conversion_run.h"
 #include "engine/convert_file.h"
 #include "engine/gif_composer.h"
+#include "engine/gif_layout.h"
 #include "inputs/input_list.h"
 #include "platform/run_progress.h"
 #include "settings/conversion_settings.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -408,6 +410,122 @@ TEST_F(ConversionRunTest, SettingsChangedDuringARunDoNotReachIt) {
     run.join();
     EXPECT_EQ(progress.readDone(), 12);
     EXPECT_EQ(snapshot(), undisturbed);
+}
+
+} // namespace
+} // namespace zd
+
+namespace zd {
+namespace {
+
+// The GIF at `path` with the LZW data of image `index` (0-based) replaced:
+// `codeSize` as its minimum code size and, unless `keepData`, no data
+// sub-blocks at all.
+void DamageImage(const std::string& path, size_t index, int codeSize, bool keepData) {
+    const GifLayout layout = ReadGifLayout(path);
+    ASSERT_GT(layout.frames.size(), index);
+    const GifFrameInfo& frame = layout.frames[index];
+    std::string bytes = test::ReadFile(path);
+    const auto packed = static_cast<uint8_t>(bytes[frame.imageStart + 9]);
+    const size_t codeAt = frame.imageStart + 10 + ((packed & 0x80) ? 3 * (2u << (packed & 7)) : 0);
+    bytes[codeAt] = static_cast<char>(codeSize);
+    if (!keepData) {
+        bytes = bytes.substr(0, codeAt + 1) + '\0' + bytes.substr(frame.imageEnd);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A frame that cannot be written or decoded fails its file, and every
+// other frame is still tried and written, one worker or several.
+TEST_F(ConversionRunTest, EveryFrameIsTriedAndTheFileFailsWithTheFirstReason) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& anim)> damage;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"name taken by a folder",
+         [&](const std::string&) { fs::create_directories(dir / "out/anim[3].jpg"); },
+         "cannot write " + dir / "out/anim[3].jpg" + ": Is a directory"},
+        {"code size 13", [](const std::string& anim) { DamageImage(anim, 2, 13, true); },
+         "cannot decode frame 3: its LZW code size is 13, more than 8"},
+        {"no image data", [](const std::string& anim) { DamageImage(anim, 2, 8, false); },
+         "cannot decode frame 3: it has no image data"},
+    };
+    for (const Case& c : cases) {
+        for (int workers : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(workers));
+            fs::remove_all(dir / "out");
+            fs::create_directories(dir / "out");
+            const std::string anim = gif("anim.gif", 5);
+            const std::string still = gif("still.gif", 1);
+            c.damage(anim);
+            EXPECT_EQ(convert({anim, still}, "", workers), 1);
+            ASSERT_EQ(outcomes.all.size(), 2u);
+            EXPECT_FALSE(outcomes.all[0].converted);
+            EXPECT_EQ(outcomes.all[0].failure, c.reason);
+            std::set<std::string> written;
+            for (const std::string& path : outcomes.all[0].written) {
+                written.insert(fs::path(path).filename().string());
+            }
+            EXPECT_EQ(written, (std::set<std::string>{"anim[1].jpg", "anim[2].jpg", "anim[4].jpg",
+                                                      "anim[5].jpg"}));
+            // The frames after the bad one are the animation's own.
+            test::Rgb colour{};
+            ASSERT_TRUE(test::CentreColour(dir / "out/anim[5].jpg", colour));
+            EXPECT_TRUE(test::Near(colour, test::FrameColour(4)));
+            EXPECT_TRUE(outcomes.all[1].converted);
+            for (const std::string& name : outputs()) {
+                EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+            }
+        }
+    }
+}
+
+// Within one run an output is never replaced by another input's: the later
+// file fails and names the earlier one; a later run may replace it.
+TEST_F(ConversionRunTest, TwoInputsWithOneOutputNameDoNotOverwriteEachOther) {
+    const std::string first = gif("a/x.gif", 1, 16, 12);
+    const std::string second = gif("b/x.gif", 1, 20, 10);
+    auto widthOf = [&](const std::string& name) {
+        FIBITMAP* header = FreeImage_Load(FIF_JPEG, (dir / name).c_str(), FIF_LOAD_NOPIXELS);
+        const unsigned width = header ? FreeImage_GetWidth(header) : 0;
+        FreeImage_Unload(header);
+        return width;
+    };
+    for (int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out");
+        settings.advanced.filenameMask = "%filename%.%ext%";
+        EXPECT_EQ(convert({first, second}, "", workers), 1);
+        ASSERT_EQ(outcomes.all.size(), 2u);
+        EXPECT_FALSE(outcomes.all[1].converted);
+        EXPECT_EQ(outcomes.all[1].failure, "cannot write " + dir / "out/x.jpg" +
+                                               ": it was written for " + first +
+                                               " earlier in this run");
+        EXPECT_EQ(widthOf("out/x.jpg"), 16u);
+        EXPECT_EQ(convert({second}, "", workers), 1);
+        EXPECT_EQ(widthOf("out/x.jpg"), 20u);
+        // A mask that tells them apart writes both.
+        settings.advanced.filenameMask = "%filename%_%n%.%ext%";
+        EXPECT_EQ(convert({first, second}, "", workers), 2);
+    }
+}
+
+// An output name of up to 255 bytes is written, whatever the temporary
+// name around it.
+TEST_F(ConversionRunTest, LongestLegalNamesAreWritten) {
+    const std::string name(251, 'n');
+    // Made under a short name: the library's GIF writer adds to the name.
+    const std::string still = dir / (name + ".gif"); // 255 bytes
+    fs::rename(gif("short.gif", 1), still);
+    const std::string other = gif("o.gif", 1);
+    for (int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        EXPECT_EQ(convert({still, other}, "", workers), 2) << outcomes.all[0].failure;
+        EXPECT_TRUE(fs::exists(dir / ("out/" + name + ".jpg")));
+    }
 }
 
 } // namespace

@@ -67,13 +67,21 @@ TEST(GifComposerTest, EveryFixtureGivesItsFramesAndMatchesTheLibraryPlayback) {
 
     // Frames reaching beyond the screen make the library write outside its
     // canvas, so these are checked by the clipping tests instead.
-    const std::set<std::string> beyondScreen = {"nsgif_lzwoob.gif", "pillow_test_extents.gif"};
+    const std::set<std::string> beyondScreen = {"pillow_test_extents.gif"};
     for (const test::FixtureGif& gif : test::FixtureGifs()) {
         const std::string path = test::FixturePath(gif);
         SCOPED_TRACE(gif.name);
         GifComposer composer(path);
         // Composed at 24 bits, the frames are those at 32 without alpha.
         GifComposer opaque(path, PixelBudgetOf(kDefaultMegapixels), 24);
+        if (gif.frames == 0 && composer.pageCount() > 0) {
+            // Its images are there, but none can be decoded: each fails, saying why.
+            for (int index = 0; index < composer.pageCount(); ++index) {
+                EXPECT_FALSE(composer.frame(index)) << "frame " << index;
+                EXPECT_NE(composer.failure(), "");
+            }
+            continue;
+        }
         ASSERT_EQ(composer.pageCount(), gif.frames);
         const GifLayout layout = ReadGifLayout(path);
         const bool compared = !(layout.readable && !layout.framesInsideScreen());
@@ -301,14 +309,6 @@ TEST(GifComposerTest, ReportsTheFrameThatCannotBeDecodedOrComposed) {
 }
 
 TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
-    // 27x4 pixels in a 4x13060 screen.
-    GifComposer narrow(ZD_FIXTURES "/nsgif_lzwoob.gif");
-    ASSERT_EQ(narrow.pageCount(), 1);
-    Bitmap frame = narrow.frame(0);
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(FreeImage_GetWidth(frame.get()), 4u);
-    EXPECT_EQ(FreeImage_GetHeight(frame.get()), 13060u);
-
     // Two red images: one fills the 100x100 screen, the other, 100x100 at
     // (50,50), reaches beyond it. Neither has a control extension. Shown, the
     // second frame is all red, as ImageMagick's -coalesce and browsers show it.

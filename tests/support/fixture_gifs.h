@@ -2,8 +2,8 @@
 
 // The GIF files of tests/data/gif (their sources and licences are in the
 // README there) and what each shows: the frames our decoder composes and
-// the size of every frame. A file with 0 frames is one it refuses; it
-// converts to nothing.
+// the size of every frame. A file with 0 frames is one it refuses, or one
+// none of whose frames can be decoded; it converts to nothing.
 
 #include <string>
 #include <vector>
@@ -34,7 +34,9 @@ inline const std::vector<FixtureGif>& FixtureGifs() {
         {"imagegif_set_hsts.gif", 1, 1, 1},
         {"nsgif_afl-000001-2bytes.gif", 0, 0, 0},   // two bytes
         {"nsgif_afl-000028-badmagic.gif", 0, 0, 0}, // signature ".IF89a"
-        {"nsgif_lzwoob.gif", 1, 4, 13060}, // bad LZW code; a 27x4 frame in a 4x13060 screen
+        // Its one image (27x4 in a 4x13060 screen, no colours) has LZW code
+        // size 12: no code could name a colour, so it converts to nothing.
+        {"nsgif_lzwoob.gif", 0, 0, 0},
         {"nsgif_waves.gif", 10, 268, 86},
         {"pillow_chi.gif", 31, 320, 240},
         {"pillow_decompression_bomb.gif", 0, 0, 0}, // frame claims 65535x1321 in a 32x32 screen
