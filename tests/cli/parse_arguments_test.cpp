@@ -207,5 +207,25 @@ TEST_F(ParseArgumentsTest, QuietPauseDebugAndThreads) {
     }
 }
 
+// A quote nothing closes takes in the rest of the line as ever, and says
+// what it took, so a swallowed -o does not pass unnoticed.
+TEST_F(ParseArgumentsTest, AnUnclosedQuoteSaysWhatItSwallowed) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {{"--wm-text=\"a b\"", "-q"}, {}},
+        {{"--WM-TEXT=\"a", "-o", "out", "-q"},
+         {"the value of --wm-text opens a quote that no argument closes; it took in: -o out -q"}},
+        {{"-q", "--wm-text=\"a"}, {"the value of --wm-text opens a quote that no argument closes"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        state = RunState();
+        EXPECT_EQ(parse(c.arguments).warnings, c.warnings);
+    }
+}
+
 } // namespace
 } // namespace zd

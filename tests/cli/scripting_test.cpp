@@ -10,11 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zd {
@@ -173,6 +175,68 @@ TEST_F(ScriptingTest, SkipExistingFinishesAnInterruptedRun) {
     EXPECT_EQ(summary["converted"], 2);
     EXPECT_EQ(summary["skipped"], 6);
     EXPECT_NE(result.errors.find("6 files left as they were"), std::string::npos);
+}
+
+// A run killed half way through an animation leaves newer frames before
+// older ones: that file is converted again, not skipped.
+TEST_F(ScriptingTest, SkipExistingRedoesAnAnimationWithFramesOfTwoRuns) {
+    run({"-i", "in/a.gif"}, "out"); // three frames
+    const std::vector<std::string> again = {"-i",  "in/a.gif",        "-o",
+                                            "out", "--skip-existing", "--report=r.jsonl"};
+    EXPECT_EQ(test::RunProgram(again, dir.path()).status, 0);
+    EXPECT_EQ(ReportLines(dir / "r.jsonl").front()["status"], "skipped");
+    const auto later = fs::last_write_time(dir / "out/a[3].jpg") + std::chrono::seconds(5);
+    fs::last_write_time(dir / "out/a[1].jpg", later);
+    EXPECT_EQ(test::RunProgram(again, dir.path()).status, 0);
+    EXPECT_EQ(ReportLines(dir / "r.jsonl").front()["status"], "converted");
+}
+
+// Every input that was named but never reached the list says why, on
+// standard error and in the report, under -q too; the exit status is that
+// of the files converted.
+TEST_F(ScriptingTest, InputsLeftOutAreNamedAndReported) {
+    ASSERT_EQ(mkfifo((dir / "in/pipe.gif").c_str(), 0600), 0);
+    const std::string tooLong(5000, 'x');
+    dir.write("list.lst", "in/a.gif\nin/missing.gif\nin/pipe.gif\n" + tooLong + "\n");
+    const auto result = run({"-i", "list.lst", "-q", "--report=r.jsonl"}, "out");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "");
+    for (const std::string note : {"in/missing.gif: skipped: no such file or folder",
+                                   "in/pipe.gif: skipped: not a regular file",
+                                   "xxx...: skipped: an entry of 5000 bytes, longer than the "
+                                   "longest path the system accepts (4095)"}) {
+        EXPECT_NE(result.errors.find(note), std::string::npos) << note << "\n" << result.errors;
+    }
+    std::map<std::string, std::string> leftOut;
+    for (const Json& line : ReportLines(dir / "r.jsonl")) {
+        if (line.contains("status") && line["status"] == "left_out") {
+            leftOut[line["input"].get<std::string>().substr(0, 6)] = line["reason"];
+        }
+    }
+    EXPECT_EQ(leftOut, (std::map<std::string, std::string>{
+                           {"in/mis", "no such file or folder"},
+                           {"in/pip", "not a regular file"},
+                           {"xxxxxx", "an entry of 5000 bytes, longer than the longest path the "
+                                      "system accepts (4095)"}}));
+    EXPECT_EQ(ReportLines(dir / "r.jsonl").back()["summary"]["left_out"], 3);
+}
+
+// Paths of a list that step back with ".." are measured in their plain
+// form: no subfolder is made outside the output folder.
+TEST_F(ScriptingTest, FilesFromPathsWithDotStepsStayInsideTheOutputFolder) {
+    dir.write("list.txt", "in/sub/d.gif\nin/sub/../sub/deep/../../a.gif\n");
+    const auto result = run({"--files-from=list.txt", "--threads=1"}, "out");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : test::Snapshot(dir / "out")) {
+        names.insert(name.substr(0, name.find_first_of("[.")));
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"a", "sub/d"}));
+    std::set<std::string> top;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        top.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(top, (std::set<std::string>{"in", "list.txt", "out"}));
 }
 
 TEST_F(ScriptingTest, ProgressBarOnlyOnATerminal) {

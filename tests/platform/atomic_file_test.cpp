@@ -1,9 +1,14 @@
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zd {
 namespace {
@@ -26,6 +31,47 @@ TEST(AtomicFile, ReplacesWholeFilesAndLeavesNoTemporary) {
         EXPECT_FALSE(fs::exists(dir / "missing"));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     }
+}
+
+// A temporary put in place later: it keeps the permissions of the file it
+// replaces, and its name fits wherever the final name fits.
+TEST(AtomicFile, TemporariesFitAndMoveIntoPlace) {
+    test::TempDir dir;
+    const std::string longest = dir / std::string(255, 'n');
+    ASSERT_TRUE(WriteFileAtomically(longest, "old"));
+    ASSERT_EQ(chmod(longest.c_str(), 0600), 0);
+    const std::string temporary = WriteTemporaryFor(longest, "new");
+    ASSERT_FALSE(temporary.empty()) << std::strerror(errno);
+    EXPECT_LE(fs::path(temporary).filename().string().size(), 255u);
+    ASSERT_TRUE(MoveIntoPlace(temporary, longest));
+    EXPECT_EQ(test::ReadFile(longest), "new");
+    EXPECT_EQ(fs::status(longest).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// What a killed writer left is removed; what a live one holds, and files
+// that only look alike, stay.
+TEST(AtomicFile, StaleTemporariesOfEndedWritersAreRemoved) {
+    test::TempDir dir;
+    const pid_t child = fork();
+    if (child == 0) {
+        // Written and never put in place: the process ends as if killed.
+        _exit(WriteTemporaryFor(dir / "a.jpg", "half").empty() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string live = WriteTemporaryFor(dir / "b.jpg", "in flight");
+    dir.write(".notes.1-2.tmp", "a user's file");
+    dir.write("c.jpg", "an output");
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path()), 1);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{fs::path(live).filename().string(), ".notes.1-2.tmp",
+                                           "c.jpg"}));
+    DiscardTemporary(live);
 }
 
 } // namespace
