@@ -6,10 +6,8 @@
 #include "cli/console_run.h"
 #include "cli/exit_status.h"
 #include "cli/parse_arguments.h"
-#include "engine/run_state.h"
 #include "platform/console_channel.h"
 #include "platform/program_path.h"
-#include "settings/defaults.h"
 
 namespace zd {
 
@@ -50,18 +48,29 @@ bool IsHelpWord(const std::string& action) {
 
 } // namespace
 
-bool IsConsoleStart(const std::vector<std::string>& arguments) {
+Start ReadStart(const std::vector<std::string>& arguments) {
+    Start start;
     if (arguments.empty()) {
-        return false;
+        return start;
     }
     const std::string action = OptionName(arguments[0]);
-    if (IsVersionWord(action) || IsHelpWord(action)) {
-        return true;
+    if (WindowStartOf(arguments).kind != WindowStart::Desktop) {
+        return start;
     }
-    RunState scratch;
-    Settings settings = DefaultSettings(true);
-    ParsedArguments parsed = ParseArguments(arguments, scratch, settings.conversion);
-    return !parsed.errorText.empty() || parsed.consoleMode;
+    if (IsVersionWord(action)) {
+        start.kind = Start::Version;
+        return start;
+    }
+    if (IsHelpWord(action)) {
+        start.kind = Start::Help;
+        return start;
+    }
+    start.request = ReadConsoleRequest(arguments);
+    const ParsedArguments& parsed = start.request.parsed;
+    if (!parsed.errorText.empty() || parsed.consoleMode) {
+        start.kind = Start::Console;
+    }
+    return start;
 }
 
 WindowStart WindowStartOf(const std::vector<std::string>& arguments) {
@@ -83,48 +92,34 @@ int RefuseSecondInstance() {
     return kExitRefused;
 }
 
-std::optional<int> SelectMode(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) {
-        return std::nullopt;
-    }
-    const std::string action = OptionName(arguments[0]);
-    if (WindowStartOf(arguments).kind != WindowStart::Desktop) {
-        return std::nullopt;
-    }
-    if (IsVersionWord(action)) {
+int RunConsoleStart(const Start& start) {
+    if (start.kind == Start::Version) {
         return PrintLines({VersionText(kVersionNumber)});
     }
-    if (IsHelpWord(action)) {
+    if (start.kind == Start::Help) {
         return PrintLines(UsageLines(ProgramBaseName()));
     }
-    Settings settings = DefaultSettings(true);
-    RunState run;
-    run.programFolder = ProgramFolder();
-    ParsedArguments parsed = ParseArguments(arguments, run, settings.conversion);
-    if (!parsed.errorText.empty()) {
-        OpenConsole console;
-        console.channel().printLine("Error: " + parsed.errorText);
-        if (parsed.pause) {
-            console.channel().waitForKey();
-        }
-        return kExitRefused;
-    }
-    if (!parsed.consoleMode) {
-        return std::nullopt;
-    }
+    const ParsedArguments& parsed = start.request.parsed;
     OpenConsole console;
-    if (!parsed.quiet) {
-        for (const std::string& line : BannerLines()) {
-            console.channel().printLine(line);
+    int status = kExitRefused;
+    if (!parsed.errorText.empty()) {
+        console.channel().printLine("Error: " + parsed.errorText);
+    } else {
+        if (!parsed.quiet) {
+            for (const std::string& line : BannerLines()) {
+                console.channel().printLine(line);
+            }
         }
+        // Warnings are not status: quiet keeps them.
+        for (const std::string& warning : parsed.warnings) {
+            PrintDiagnostic(warning);
+        }
+        status = RunConsoleConversion(start.request, console.channel());
     }
-    // Warnings are not status: quiet keeps them.
-    for (const std::string& warning : parsed.warnings) {
-        PrintDiagnostic(warning);
-    }
-    const int status = RunConsoleConversion(run, settings.conversion, parsed, console.channel());
     if (parsed.pause) {
-        console.channel().printLine("Press any key to exit.");
+        if (parsed.errorText.empty()) {
+            console.channel().printLine("Press any key to exit.");
+        }
         console.channel().waitForKey();
     }
     return status;

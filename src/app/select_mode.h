@@ -1,15 +1,24 @@
 #pragma once
 
-#include <optional>
+#include "cli/parse_arguments.h"
+
 #include <string>
 #include <vector>
 
 namespace zd {
 
-// Decides from the arguments (program name not included) what the process
-// does. Returns the exit status of a console action, or nothing when a
-// window is to open.
-std::optional<int> SelectMode(const std::vector<std::string>& arguments);
+// What a start of the program does, decided from its arguments (program
+// name not included), which are read once.
+struct Start {
+    // An action word (-v, -h), a console run (an input option, or an
+    // argument error it prints), or a window.
+    enum Kind { Version, Help, Console, Window } kind = Window;
+    ConsoleRequest request; // read for a console run and a window start
+};
+Start ReadStart(const std::vector<std::string>& arguments);
+
+// Carries out a start that is not a window; returns the exit status.
+int RunConsoleStart(const Start& start);
 
 // The window a start opens when it is no console action: the uninstall
 // prompt ("-U"), the screenshot mode ("-T FOLDER", `folder` its value) or the
@@ -19,10 +28,6 @@ struct WindowStart {
     std::string folder;
 };
 WindowStart WindowStartOf(const std::vector<std::string>& arguments);
-
-// True when these arguments make a console start (an action word, an
-// argument error or an input option) rather than a desktop start.
-bool IsConsoleStart(const std::vector<std::string>& arguments);
 
 // A console start while another copy holds the lock: says so, exit status 1.
 int RefuseSecondInstance();

@@ -28,7 +28,8 @@ int RunProgram(int argc, char** argv, WindowOpener openWindow) {
     // The tables both modes read, built once before anything else runs.
     BuildFormatTables();
     BuildStringTable();
-    const bool console = IsConsoleStart(arguments);
+    const Start start = ReadStart(arguments);
+    const bool console = start.kind != Start::Window;
     InstanceLock lock;
     const LockStatus locked =
         lock.acquire(TitleText(), console ? LockMode::Shared : LockMode::Exclusive);
@@ -45,8 +46,8 @@ int RunProgram(int argc, char** argv, WindowOpener openWindow) {
         // A second desktop start ends quietly; a console call says why it
         // did nothing.
         status = console ? RefuseSecondInstance() : kExitSuccess;
-    } else if (auto consoleStatus = SelectMode(arguments)) {
-        status = *consoleStatus;
+    } else if (console) {
+        status = RunConsoleStart(start);
     } else {
         status = openWindow(argc, argv);
     }

@@ -7,6 +7,7 @@
 #include "cli/settings_echo.h"
 #include "engine/conversion_job.h"
 #include "engine/conversion_run.h"
+#include "engine/filename_mask.h"
 #include "engine/run_state.h"
 #include "inputs/folder_scan.h"
 #include "inputs/input_list.h"
@@ -28,7 +29,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace zd {
@@ -122,18 +122,13 @@ int BoundedWorkerCount(int requested) {
     return most;
 }
 
-bool ShowsCounters(const std::string& text) {
-    const std::string lowered = ToLowerAscii(text);
-    return lowered.find("%n%") != std::string::npos || lowered.find("%rnd%") != std::string::npos;
-}
-
 class ConsoleRun {
 public:
-    ConsoleRun(RunState& run, const ConversionSettings& settings, const ParsedArguments& parsed,
-               ConsoleChannel& console)
-        : run_(run), settings_(settings), script_(parsed.script), quiet_(parsed.quiet),
-          debug_(run.modeText == "DEBUG"), console_(console),
-          workers_(BoundedWorkerCount(parsed.threads)), maxMegapixels_(parsed.maxMegapixels) {}
+    ConsoleRun(const ConsoleRequest& request, ConsoleChannel& console)
+        : run_(request.run), settings_(request.settings), script_(request.parsed.script),
+          quiet_(request.parsed.quiet), debug_(request.parsed.debug), console_(console),
+          workers_(BoundedWorkerCount(request.parsed.threads)),
+          maxMegapixels_(request.parsed.maxMegapixels) {}
 
     int execute();
 
@@ -164,7 +159,7 @@ private:
     int gatherInputs(StopSignal& stop);
     int convert(const ConversionJob& job, int total, StopSignal& stop);
 
-    RunState& run_;
+    RunState run_; // the request's, completed as the checks resolve it
     const ConversionSettings& settings_;
     const ScriptOptions& script_;
     std::optional<Shard> shard_;
@@ -314,14 +309,11 @@ int ConsoleRun::gatherInputs(StopSignal& stop) {
     progress.reset();
     stop.watch(progress.running);
     std::string problem;
-    std::thread builder([&] {
-        if (!run_.baseFolder.empty()) {
-            RunFolderScan(inputs_, run_.baseFolder, progress, leftOut_);
-        } else {
-            RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress, &problem, leftOut_);
-        }
-    });
-    builder.join();
+    if (!run_.baseFolder.empty()) {
+        RunFolderScan(inputs_, run_.baseFolder, progress, leftOut_);
+    } else {
+        RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress, &problem, leftOut_);
+    }
     // Standard output reads as for an empty list; this says it was not one.
     // An error, not a status line.
     if (!problem.empty()) {
@@ -343,9 +335,7 @@ int ConsoleRun::convert(const ConversionJob& job, int total, StopSignal& stop) {
     observers.add(&lines);
     observers.add(reporting_ ? &report_ : nullptr);
     observers.add(bar ? &*bar : nullptr);
-    std::thread worker(
-        [&] { RunConversion(job, inputs_, progress, counters_, &observers, workers_); });
-    worker.join();
+    RunConversion(job, inputs_, progress, counters_, &observers, workers_);
     bar.reset();
     const int converted = progress.readDone();
     if (lines.skipped() > 0) {
@@ -416,9 +406,8 @@ int ConsoleRun::run() {
 
 } // namespace
 
-int RunConsoleConversion(RunState& run, const ConversionSettings& settings,
-                         const ParsedArguments& parsed, ConsoleChannel& console) {
-    return ConsoleRun(run, settings, parsed, console).execute();
+int RunConsoleConversion(const ConsoleRequest& request, ConsoleChannel& console) {
+    return ConsoleRun(request, console).execute();
 }
 
 } // namespace zd

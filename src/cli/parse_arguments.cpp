@@ -3,6 +3,7 @@
 #include "cli/argument_words.h"
 #include "cli/cli_profile.h"
 #include "platform/text.h"
+#include "settings/defaults.h"
 
 #include <algorithm>
 #include <limits>
@@ -113,7 +114,7 @@ void ApplyArgument(const CliOption& option, const std::vector<std::string>& argu
                    ParsedArguments& result) {
     switch (option.job) {
     case JobOption::Debug:
-        state.modeText = "DEBUG";
+        result.debug = true;
         return;
     case JobOption::Quiet:
         result.quiet = true;
@@ -124,7 +125,6 @@ void ApplyArgument(const CliOption& option, const std::vector<std::string>& argu
     case JobOption::Input:
     case JobOption::FilesFrom:
         // Even a refused input makes this a console call.
-        state.consoleMode = true;
         result.consoleMode = true;
         break;
     default:
@@ -237,6 +237,13 @@ void ApplyOptionValue(const CliOption& option, std::string_view value, Conversio
             StoreNumber(*FieldIn(*fixed.setting, settings), fixed.value);
         }
     }
+}
+
+ConsoleRequest ReadConsoleRequest(const std::vector<std::string>& arguments) {
+    ConsoleRequest request;
+    request.settings = DefaultSettings(true).conversion;
+    request.parsed = ParseArguments(arguments, request.run, request.settings);
+    return request;
 }
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments, RunState& state,

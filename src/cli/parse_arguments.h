@@ -28,6 +28,7 @@ struct ScriptOptions {
 struct ParsedArguments {
     std::string errorText;    // the first argument error; empty when there was none
     bool quiet = false;       // -q: no banner, no status lines
+    bool debug = false;       // -d: the settings echo and a line per file step
     bool pause = false;       // -p: wait for a key before the process ends
     bool consoleMode = false; // an input option was met: the console run starts
     // --threads=N, from the command line or a profile: how many files the
@@ -41,6 +42,15 @@ struct ParsedArguments {
     // --max-megapixels=N: the pixel budget in millions; the job checks it.
     int32_t maxMegapixels = kDefaultMegapixels;
 };
+
+// Everything a console call asks for, read from its arguments in one pass
+// over the console defaults; a profile among them is read once.
+struct ConsoleRequest {
+    RunState run;                // the input, output and type as given
+    ConversionSettings settings; // the defaults, with the options and profiles applied
+    ParsedArguments parsed;      // the rest: errors, quiet, debug, workers, script options
+};
+ConsoleRequest ReadConsoleRequest(const std::vector<std::string>& arguments);
 
 // Applies every argument (the program's own path not included) from left to
 // right: setting options write `settings`, the job

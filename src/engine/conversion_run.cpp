@@ -468,12 +468,6 @@ int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* obs
     return converted;
 }
 
-bool ShowsCounters(const std::string& text) {
-    const std::string lowered = ToLowerAscii(text);
-    return lowered.find(VariableName(Variable::Counter)) != std::string::npos ||
-           lowered.find(VariableName(Variable::Random)) != std::string::npos;
-}
-
 // A watermark text that shows %n% or %rnd% needs the counter of its own
 // file while it is drawn, and deciding to skip a file whose names show them
 // needs them too: only a one-by-one run knows them in advance.

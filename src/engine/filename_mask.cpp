@@ -149,6 +149,12 @@ const char* VariableName(Variable v) {
     return "";
 }
 
+bool ShowsCounters(const std::string& text) {
+    const std::string lowered = ToLowerAscii(text);
+    return lowered.find(VariableName(Variable::Counter)) != std::string::npos ||
+           lowered.find(VariableName(Variable::Random)) != std::string::npos;
+}
+
 std::string ExpandVariable(std::string text, Variable v, const ConversionJob& run,
                            const FileJob& job, time_t now) {
     const std::string_view name = VariableName(v);

@@ -34,6 +34,10 @@ enum class Variable {
 // The name of `v` with its percent signs, in lower case ("%filename[u]%").
 const char* VariableName(Variable v);
 
+// Whether `text` shows the counter (%n%) or the random number (%rnd%),
+// which only a run going one file at a time knows in advance.
+bool ShowsCounters(const std::string& text);
+
 // Replaces every occurrence of `v`'s name in `text`, letters compared without
 // regard to case, in one left-to-right pass: an inserted value is not searched
 // again. Date variables use the local time of `now`.

@@ -26,8 +26,6 @@ struct RunState {
     std::string outputFolder;  // with trailing "/" once resolved
     std::string inputFormat;
     std::string conversionType; // output extension, e.g. "jpg"
-    bool consoleMode = false;
-    std::string modeText; // "DEBUG" turns the debug lines on
 };
 
 // The file in hand and the image being written.

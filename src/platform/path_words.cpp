@@ -84,9 +84,4 @@ long long FileSizeOf(const std::string& path) {
     return static_cast<long long>(info.st_size);
 }
 
-bool PathExists(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
-
 } // namespace zd

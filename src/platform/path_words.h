@@ -31,6 +31,5 @@ std::string ResolvePath(const std::string& path);
 bool IsExistingFolder(const std::string& path);
 // Size of a regular file; -1 when it does not exist or is not a regular file.
 long long FileSizeOf(const std::string& path);
-bool PathExists(const std::string& path);
 
 } // namespace zd

@@ -84,7 +84,7 @@ TEST_F(CliProfile, CannotSetTheJobOptionsButCanSetThreads) {
     EXPECT_EQ(state.baseFolder, "");
     EXPECT_EQ(state.outputFolder, "");
     EXPECT_EQ(state.conversionType, "");
-    EXPECT_EQ(state.modeText, "");
+    EXPECT_FALSE(result.debug);
 }
 
 TEST_F(CliProfile, AppliesAtItsPlaceInTheArguments) {

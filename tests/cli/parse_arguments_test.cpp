@@ -166,7 +166,6 @@ TEST_F(ParseArgumentsTest, JobOptions) {
         ParsedArguments result = parse(c.arguments);
         EXPECT_EQ(result.errorText, c.error);
         EXPECT_EQ(result.consoleMode, c.consoleMode);
-        EXPECT_EQ(state.consoleMode, c.consoleMode);
         EXPECT_EQ(state.baseFolder, c.input);
         EXPECT_EQ(state.outputFolder, c.output);
         EXPECT_EQ(state.conversionType, c.conversion);
@@ -201,7 +200,7 @@ TEST_F(ParseArgumentsTest, QuietPauseDebugAndThreads) {
         ParsedArguments result = parse(c.arguments);
         EXPECT_EQ(result.quiet, c.quiet);
         EXPECT_EQ(result.pause, c.pause);
-        EXPECT_EQ(state.modeText, c.debug ? "DEBUG" : "");
+        EXPECT_EQ(result.debug, c.debug);
         EXPECT_EQ(result.threads, c.threads);
         EXPECT_EQ(!result.errorText.empty(), c.error);
     }

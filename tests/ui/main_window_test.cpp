@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -237,7 +238,7 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
          [&] {
              // The manual is opened where it is; where it is missing, that
              // is said instead.
-             if (PathExists(ManualPath())) {
+             if (std::filesystem::exists(ManualPath())) {
                  EXPECT_TRUE(seam_.messages.empty());
                  ASSERT_EQ(seam_.opened.size(), 1u);
                  EXPECT_EQ(seam_.opened[0],
