@@ -171,13 +171,15 @@ private:
     int workers_;
     int32_t maxMegapixels_;
     InputList inputs_;
-    // An input named or met but left out: a note, and a record in the report.
-    LeftOutSink leftOut_ = [this](const std::string& path, const std::string& reason) {
-        PrintLeftOut(path, reason);
-        if (reporting_) {
-            report_.leftOut(path, reason);
-        }
-    };
+    // The files the product takes; an input named or met but left out gives
+    // a note, and a record in the report.
+    Gathering gathering_{
+        AcceptedInputExtensions(), {}, [this](const std::string& path, const std::string& reason) {
+            PrintLeftOut(path, reason);
+            if (reporting_) {
+                report_.leftOut(path, reason);
+            }
+        }};
     NameCounters counters_ = FreshNameCounters();
 };
 
@@ -269,8 +271,8 @@ int ConsoleRun::gatherPathList() {
     std::string problem = standardInput || opened >= 0 ? std::string() : std::strerror(errno);
     std::optional<std::vector<std::string>> paths;
     if (problem.empty()) {
-        paths = ReadPathList(standardInput ? STDIN_FILENO : opened, script_.nullSeparated, leftOut_,
-                             &problem);
+        paths = ReadPathList(standardInput ? STDIN_FILENO : opened, script_.nullSeparated,
+                             gathering_.leftOut, &problem);
     }
     if (opened >= 0) {
         ::close(opened);
@@ -279,7 +281,7 @@ int ConsoleRun::gatherPathList() {
         PrintDiagnostic("cannot read " + script_.filesFrom + ": " + problem);
         return 0;
     }
-    return AddPathList(inputs_, *paths, leftOut_);
+    return AddPathList(inputs_, *paths, gathering_);
 }
 
 // Only this run's part of the list stays.
@@ -303,16 +305,16 @@ int ConsoleRun::gatherInputs(StopSignal& stop) {
     }
     const std::string extension = ToLowerAscii(ExtensionOf(run_.inputPath));
     if (run_.baseFolder.empty() && extension != "txt" && extension != "lst") {
-        return AddFile(inputs_, run_.inputPath, run_.baseFolder, leftOut_) ? 1 : 0;
+        return AddFile(inputs_, run_.inputPath, run_.baseFolder, gathering_) ? 1 : 0;
     }
     RunProgress progress;
     progress.reset();
     stop.watch(progress.running);
     std::string problem;
     if (!run_.baseFolder.empty()) {
-        RunFolderScan(inputs_, run_.baseFolder, progress, leftOut_);
+        RunFolderScan(inputs_, run_.baseFolder, progress, gathering_);
     } else {
-        RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress, &problem, leftOut_);
+        RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress, &problem, gathering_);
     }
     // Standard output reads as for an empty list; this says it was not one.
     // An error, not a status line.

@@ -55,13 +55,13 @@ using FolderIds = std::set<std::pair<dev_t, ino_t>>;
 struct Scan {
     InputList& list;
     const std::string& baseFolder;
-    const LeftOutSink& leftOut;
+    const Gathering& how;
     FolderIds onPath; // a folder reached again through a link would be searched for ever
     int unreachable = 0;
 
     // Tells why `path` is left out, so that nothing is skipped in silence.
     void report(const std::string& path, int error) {
-        leftOut(path, std::generic_category().message(error));
+        how.leftOut(path, std::generic_category().message(error));
         ++unreachable;
     }
     std::vector<Entry> entriesOf(const std::string& folder) {
@@ -79,7 +79,7 @@ struct Scan {
             report(path, errno);
             return 0;
         }
-        return AddFile(list, path, baseFolder, leftOut) ? 1 : 0;
+        return AddFile(list, path, baseFolder, how) ? 1 : 0;
     }
 
     // Each folder is searched once on the current path.
@@ -114,16 +114,16 @@ struct Scan {
 } // namespace
 
 int ScanFolder(InputList& list, const std::string& folder, const std::string& baseFolder,
-               const LeftOutSink& leftOut) {
-    Scan scan{list, baseFolder, leftOut, {}, 0};
+               const Gathering& how) {
+    Scan scan{list, baseFolder, how, {}, 0};
     const int added = scan.search(folder);
     scan.summarise();
     return added;
 }
 
 void RunFolderScan(InputList& list, const std::string& baseFolder, RunProgress& progress,
-                   const LeftOutSink& leftOut) {
-    Scan scan{list, baseFolder, leftOut, {}, 0};
+                   const Gathering& how) {
+    Scan scan{list, baseFolder, how, {}, 0};
     struct stat info;
     if (::stat(baseFolder.c_str(), &info) == 0) {
         scan.onPath.insert({info.st_dev, info.st_ino});

@@ -14,15 +14,10 @@
 namespace zd {
 
 namespace {
-std::function<void(const std::string&)> addFileListener;
-
-bool HasAcceptedExtension(const std::string& path) {
-    std::string extension = ToLowerAscii(ExtensionOf(path));
-    if (extension.empty()) {
-        return false;
-    }
-    const auto& accepted = AcceptedInputExtensions();
-    return std::find(accepted.begin(), accepted.end(), extension) != accepted.end();
+bool HasAcceptedExtension(const std::string& path, const std::vector<std::string>& accepted) {
+    const std::string extension = ToLowerAscii(ExtensionOf(path));
+    return !extension.empty() &&
+           std::find(accepted.begin(), accepted.end(), extension) != accepted.end();
 }
 } // namespace
 
@@ -99,34 +94,36 @@ void PrintLeftOut(const std::string& path, const std::string& reason) {
     PrintDiagnostic(path + ": skipped: " + reason);
 }
 
+Gathering DefaultGathering() {
+    Gathering how;
+    how.extensions = AcceptedInputExtensions();
+    return how;
+}
+
 bool AddFile(InputList& list, const std::string& path, const std::string& baseFolder,
-             const LeftOutSink& leftOut) {
-    if (!HasAcceptedExtension(path) || list.contains(path)) {
+             const Gathering& how) {
+    if (!HasAcceptedExtension(path, how.extensions) || list.contains(path)) {
         return false;
     }
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENAMETOOLONG) {
-            leftOut(path, std::generic_category().message(errno));
+            how.leftOut(path, std::generic_category().message(errno));
             return false;
         }
         list.add(path, SubfolderOf(path, baseFolder));
     } else if (!S_ISREG(info.st_mode)) {
-        leftOut(path, "not a regular file");
+        how.leftOut(path, "not a regular file");
         return false;
     } else if (info.st_size == 0 || !list.add(path, SubfolderOf(path, baseFolder),
                                               {static_cast<uint64_t>(info.st_dev),
                                                static_cast<uint64_t>(info.st_ino)})) {
         return false;
     }
-    if (addFileListener) {
-        addFileListener(path);
+    if (how.added) {
+        how.added(path);
     }
     return true;
-}
-
-void SetAddFileListener(std::function<void(const std::string& path)> listener) {
-    addFileListener = std::move(listener);
 }
 
 } // namespace zd

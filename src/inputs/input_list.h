@@ -49,19 +49,29 @@ using LeftOutSink = std::function<void(const std::string& path, const std::strin
 // standard error.
 void PrintLeftOut(const std::string& path, const std::string& reason);
 
+// How files are gathered into a list, handed over with each request, so
+// that a scan thread reads nothing process-wide that another thread may
+// change meanwhile.
+struct Gathering {
+    std::vector<std::string> extensions; // accepted, lower case, without the dot
+    // Hears of each file added, on the thread that adds it (the window's
+    // list queues the rows); may be empty.
+    std::function<void(const std::string& path)> added;
+    LeftOutSink leftOut = PrintLeftOut;
+};
+// The accepted input extensions as they stand, nobody listening to added
+// files, what is left out on standard error.
+Gathering DefaultGathering();
+
 // Accepts `path` into `list` when its size is not 0, its lower-cased
-// extension is an accepted input extension and the path is not listed yet
+// extension is one of `how.extensions` and the path is not listed yet
 // (another path to the same file is listed on its own); records its subfolder
 // below `baseFolder`. A FIFO, device or socket is never added (reading it
-// could wait for ever): it is left out and told to `leftOut`, and so is a
-// path too long for the system. A path naming nothing is added, and fails
-// when converted. True when added.
+// could wait for ever): it is left out and told to `how.leftOut`, and so is
+// a path too long for the system. A path naming nothing is added, and fails
+// when converted. True when added; `how.added` then hears of it.
 bool AddFile(InputList& list, const std::string& path, const std::string& baseFolder,
-             const LeftOutSink& leftOut = PrintLeftOut);
-
-// The desktop window learns of each added file here; the console sets none.
-// The listener runs on the thread that adds the file.
-void SetAddFileListener(std::function<void(const std::string& path)> listener);
+             const Gathering& how = DefaultGathering());
 
 // The subfolder of `path` below `baseFolder` ("a/b/" for base/a/b/c.gif),
 // empty when the path does not lie below it. "." and ".." steps are taken

@@ -204,24 +204,24 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
 }
 
 void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
-                 RunProgress& progress, std::string* problem, const LeftOutSink& leftOut) {
+                 RunProgress& progress, std::string* problem, const Gathering& how) {
     int used = 0;
     int added = 0;
-    for (const std::string& line : ReadListLines(listPath, problem, leftOut)) {
+    for (const std::string& line : ReadListLines(listPath, problem, how.leftOut)) {
         progress.waitWhilePaused();
         if (!progress.isRunning()) {
             break;
         }
         struct stat info;
         if (::stat(line.c_str(), &info) != 0) {
-            leftOut(line, errno == ENOENT ? std::string("no such file or folder")
-                                          : std::generic_category().message(errno));
+            how.leftOut(line, errno == ENOENT ? std::string("no such file or folder")
+                                              : std::generic_category().message(errno));
             continue;
         }
         progress.setProcessed(++used);
         if (S_ISDIR(info.st_mode)) {
-            added += ScanFolder(list, WithTrailingSlash(line), baseFolder, leftOut);
-        } else if (AddFile(list, line, baseFolder, leftOut)) {
+            added += ScanFolder(list, WithTrailingSlash(line), baseFolder, how);
+        } else if (AddFile(list, line, baseFolder, how)) {
             ++added;
         }
     }

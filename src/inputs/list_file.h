@@ -22,12 +22,12 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
 
 // The list read thread's work: adds every existing file a line names, and
 // searches every folder a line names; lines naming nothing are left out,
-// told to `leftOut`. progress.processed counts the lines used; the number
-// of files added goes to progress.done. A stop request and a pause are
-// honoured between lines. `problem` as for ReadListLines.
+// told to `how.leftOut`. progress.processed counts the lines used; the
+// number of files added goes to progress.done. A stop request and a pause
+// are honoured between lines. `problem` as for ReadListLines.
 void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
                  RunProgress& progress, std::string* problem = nullptr,
-                 const LeftOutSink& leftOut = PrintLeftOut);
+                 const Gathering& how = DefaultGathering());
 
 struct ExportResult {
     bool created = false; // false: the file could not be written at all

@@ -70,8 +70,7 @@ std::string CommonFolder(const std::vector<std::string>& paths) {
     return common;
 }
 
-int AddPathList(InputList& list, const std::vector<std::string>& paths,
-                const LeftOutSink& leftOut) {
+int AddPathList(InputList& list, const std::vector<std::string>& paths, const Gathering& how) {
     // The paths are read as written (a ".." after a link goes where the
     // system takes it); the folder they share is measured on their plain
     // forms, so that no subfolder below it climbs out.
@@ -87,12 +86,12 @@ int AddPathList(InputList& list, const std::vector<std::string>& paths,
     for (const std::string& path : resolved) {
         struct stat info;
         if (::stat(path.c_str(), &info) != 0) {
-            leftOut(path, errno == ENOENT ? std::string("no such file or folder")
-                                          : std::generic_category().message(errno));
+            how.leftOut(path, errno == ENOENT ? std::string("no such file or folder")
+                                              : std::generic_category().message(errno));
         } else if (S_ISDIR(info.st_mode)) {
-            added += ScanFolder(list, path, base, leftOut);
+            added += ScanFolder(list, path, base, how);
         } else {
-            added += AddFile(list, path, base, leftOut) ? 1 : 0;
+            added += AddFile(list, path, base, how) ? 1 : 0;
         }
     }
     return added;

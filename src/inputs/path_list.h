@@ -27,8 +27,8 @@ std::string CommonFolder(const std::vector<std::string>& paths);
 
 // Adds every path: a file through AddFile, a folder searched; subfolders are
 // measured from the folder the paths share. Returns the number of files
-// added; paths naming nothing, and files left out, are told to `leftOut`.
+// added; paths naming nothing, and files left out, are told to `how.leftOut`.
 int AddPathList(InputList& list, const std::vector<std::string>& paths,
-                const LeftOutSink& leftOut = PrintLeftOut);
+                const Gathering& how = DefaultGathering());
 
 } // namespace zd

@@ -73,8 +73,6 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAcceptDrops(true);
     model_ = new FileListModel(this);
-    // Runs on whichever thread adds the file; the rows follow on this one.
-    SetAddFileListener([model = model_](const std::string& path) { model->queuePath(path); });
     buildActions();
     buildMenus();
     buildToolbar();
@@ -86,8 +84,13 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
     updates_ = new UpdateCheck(this, seam_, interface_);
 }
 
-MainWindow::~MainWindow() {
-    SetAddFileListener(nullptr);
+MainWindow::~MainWindow() = default;
+
+Gathering MainWindow::gathering() const {
+    Gathering how = DefaultGathering();
+    // Runs on whichever thread adds the file; the rows follow on this one.
+    how.added = [model = model_](const std::string& path) { model->queuePath(path); };
+    return how;
 }
 
 void MainWindow::buildActions() {
@@ -508,7 +511,7 @@ void MainWindow::addPaths(const QStringList& paths) {
             baseFolder_ = WithTrailingSlash(path);
             runFolderScan();
         }
-        AddFile(list_, path, baseFolder_);
+        AddFile(list_, path, baseFolder_, gathering());
         showAddedFiles();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
@@ -557,8 +560,9 @@ void MainWindow::selectInputFiles() {
         seam_.chooseOpenFiles(this, UiText("Dialog", "Select Input Files"), ToQString(inputPath_),
                               ChooserFilter(InputOpenFilter()));
     ++busy_;
+    const Gathering how = gathering();
     for (const QString& file : files) {
-        AddFile(list_, ToStdString(file), baseFolder_);
+        AddFile(list_, ToStdString(file), baseFolder_, how);
         showAddedFiles();
         // Lets the list grow visibly while a long selection goes in.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
@@ -605,7 +609,8 @@ void MainWindow::showImportOutcome(const ProgressOutcome& outcome) {
 
 void MainWindow::runFolderScan() {
     const std::string base = baseFolder_;
-    runImport(CountFolderEntries(base), [this, base] { RunFolderScan(list_, base, progress_); });
+    runImport(CountFolderEntries(base),
+              [this, base, how = gathering()] { RunFolderScan(list_, base, progress_, how); });
 }
 
 void MainWindow::selectOutputFolder() {
@@ -632,7 +637,9 @@ void MainWindow::importList() {
     const std::string base = baseFolder_;
     const int64_t lines = CountLines(path);
     const int maximum = static_cast<int>(std::min<int64_t>(lines + 1, INT32_MAX));
-    runImport(maximum, [this, path, base] { RunListRead(list_, path, base, progress_); });
+    runImport(maximum, [this, path, base, how = gathering()] {
+        RunListRead(list_, path, base, progress_, nullptr, how);
+    });
 }
 
 void MainWindow::exportList() {

@@ -2,6 +2,7 @@
 
 #include "engine/conversion_job.h"
 #include "engine/run_state.h"
+#include "inputs/input_list.h"
 #include "platform/run_progress.h"
 #include "settings/settings.h"
 #include "ui/commands.h"
@@ -52,6 +53,9 @@ public:
     // Rows for the files added since the last call; the first file added to
     // an empty output-folder box names the output folder.
     void showAddedFiles();
+    // How files reach the list from this window: the accepted extensions as
+    // they stand, each added file queued as a row.
+    Gathering gathering() const;
 
     FileListModel& model() const { return *model_; }
     QTreeView* fileList() const { return fileList_; }

@@ -164,7 +164,7 @@ int RunScreenshotMode(const std::string& folderValue) {
         std::mt19937 random{std::random_device{}()};
         std::uniform_int_distribution<size_t> pick(0, formats.size() - 1);
         for (const char* row : kSampleRows) {
-            AddFile(list, row + std::string(formats[pick(random)]), "");
+            AddFile(list, row + std::string(formats[pick(random)]), "", window.gathering());
         }
         window.showAddedFiles();
         if (auto* box = window.findChild<QComboBox*>(QStringLiteral("outputFolderBox"))) {

@@ -76,11 +76,14 @@ TEST(Subfolder, IsThePathBelowTheBaseFolder) {
 
 TEST_F(AddFileTest, RecordsSubfolderAndTellsTheListener) {
     std::vector<std::string> heard;
-    SetAddFileListener([&](const std::string& path) { heard.push_back(path); });
+    Gathering how = DefaultGathering();
+    how.added = [&](const std::string& path) { heard.push_back(path); };
     std::string path = dir.write("a/b/c.gif", "x");
-    EXPECT_TRUE(AddFile(list, path, dir.path()));
-    EXPECT_FALSE(AddFile(list, path, dir.path()));
-    SetAddFileListener(nullptr);
+    EXPECT_TRUE(AddFile(list, path, dir.path(), how));
+    EXPECT_FALSE(AddFile(list, path, dir.path(), how));
+    // Only the extensions of the request are taken.
+    how.extensions = {"png"};
+    EXPECT_FALSE(AddFile(list, dir.write("d.gif", "x"), dir.path(), how));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list.entries()[0].subfolder, "a/b/");
     EXPECT_EQ(heard, std::vector<std::string>{path});

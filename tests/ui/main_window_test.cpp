@@ -63,8 +63,9 @@ protected:
 
     // Rows for paths that need not exist: the list refuses only empty files.
     void addRows(const QStringList& paths) {
+        const Gathering how = window_->gathering();
         for (const QString& path : paths) {
-            AddFile(list_, ToStd(path), "");
+            AddFile(list_, ToStd(path), "", how);
         }
         window_->showAddedFiles();
     }
@@ -502,11 +503,12 @@ TEST_F(MainWindowTest, SelectOutputFolderPutsAnExistingFolderFirstInTheHistory) 
 
 TEST_F(MainWindowTest, StaysQuickWithAHundredThousandRows) {
     const auto started = std::chrono::steady_clock::now();
+    const Gathering how = window_->gathering();
     for (int i = 0; i < 100000; ++i) {
         AddFile(list_,
                 "/pictures/folder " + std::to_string(i % 97) + "/picture" + std::to_string(i) +
                     ".gif",
-                "");
+                "", how);
     }
     window_->showAddedFiles();
     ASSERT_EQ(window_->model().rowCount(), 100000);
