@@ -48,8 +48,8 @@ ConvertDialog::ConvertDialog(QWidget* parent, DesktopSeam& seam, const Conversio
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     // Which files failed and why: only there after a run with failures.
     details_->setObjectName(QStringLiteral("failures"));
-    details_->setText(QStringLiteral("Failed..."));
-    details_->setAccessibleName(QStringLiteral("Failed files"));
+    details_->setText(UiText("Dialog", "Failed Files"));
+    details_->setAccessibleName(UiText("Dialog", "Failed Files Title"));
     details_->setGeometry(200, 75, 90, 25);
     details_->hide();
     connect(details_, &QPushButton::clicked, this, &ConvertDialog::showFailures);

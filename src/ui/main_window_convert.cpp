@@ -50,9 +50,9 @@ bool MainWindow::warnAbout(const JobProblem& problem) {
     default:
         // Settings the preferences keep in range, out of it after a hand
         // edit of the settings file: say which one rather than convert.
-        warn("Invalid setting: " +
-             (problem.setting ? std::string(problem.setting->group) + "/" + problem.setting->key
-                              : problem.subject));
+        warn(message("Invalid setting", problem.setting ? std::string(problem.setting->group) +
+                                                              "/" + problem.setting->key
+                                                        : problem.subject));
         return true;
     }
 }
