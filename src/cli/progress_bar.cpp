@@ -2,6 +2,7 @@
 
 #include "platform/path_words.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ int TerminalWidth() {
 }
 
 std::string ClockText(double seconds) {
-    const long long whole = static_cast<long long>(seconds + 0.5);
+    const long long whole = std::llround(seconds);
     char text[32];
     if (whole >= 3600) {
         std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,

@@ -28,7 +28,7 @@ RGBQUAD BackColourQuad(std::string_view rrggbb) {
         return quad;
     }
     BYTE channels[3];
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         const char* first = rrggbb.data() + 2 * i;
         const auto [end, error] = std::from_chars(first, first + 2, channels[i], 16);
         if (error != std::errc() || end != first + 2) {

@@ -55,6 +55,7 @@ std::optional<std::vector<std::string>> PredictOutputs(const ConversionJob& run,
         return std::vector<std::string>{path};
     }
     std::vector<std::string> paths;
+    paths.reserve(static_cast<size_t>(count));
     for (int index = 0; index < count; ++index) {
         paths.push_back(FramePath(path, run.conversionType, index));
     }
