@@ -1,13 +1,13 @@
 #include "app/select_mode.h"
 
-#include "app/identity.h"
 #include "app/usage.h"
-#include "cli/argument_words.h"
 #include "cli/console_run.h"
 #include "cli/exit_status.h"
 #include "cli/parse_arguments.h"
+#include "platform/argument_words.h"
 #include "platform/console_channel.h"
 #include "platform/program_path.h"
+#include "settings/identity.h"
 
 namespace zd {
 
@@ -71,18 +71,6 @@ Start ReadStart(const std::vector<std::string>& arguments) {
         start.kind = Start::Console;
     }
     return start;
-}
-
-WindowStart WindowStartOf(const std::vector<std::string>& arguments) {
-    const std::string action = arguments.empty() ? std::string() : OptionName(arguments[0]);
-    if (action == "-U") {
-        return {WindowStart::UninstallPrompt, {}};
-    }
-    if (action == "-T") {
-        return {WindowStart::Screenshot,
-                arguments.size() > 1 ? OptionValue(arguments[1]) : std::string()};
-    }
-    return {};
 }
 
 int RefuseSecondInstance() {

@@ -20,15 +20,6 @@ Start ReadStart(const std::vector<std::string>& arguments);
 // Carries out a start that is not a window; returns the exit status.
 int RunConsoleStart(const Start& start);
 
-// The window a start opens when it is no console action: the uninstall
-// prompt ("-U"), the screenshot mode ("-T FOLDER", `folder` its value) or the
-// desktop.
-struct WindowStart {
-    enum Kind { Desktop, UninstallPrompt, Screenshot } kind = Desktop;
-    std::string folder;
-};
-WindowStart WindowStartOf(const std::vector<std::string>& arguments);
-
 // A console start while another copy holds the lock: says so, exit status 1.
 int RefuseSecondInstance();
 

@@ -1,18 +1,8 @@
 #include "app/start.h"
 
-#include "app/identity.h"
+#include "app/program_start.h"
 #include "app/select_mode.h"
-#include "app/usage.h"
 #include "cli/exit_status.h"
-#include "platform/console_channel.h"
-#include "platform/instance_lock.h"
-#include "platform/program_path.h"
-#include "settings/image_format.h"
-#include "strings/string_table.h"
-
-#include <FreeImage.h>
-
-#include <csignal>
 
 #include <string>
 #include <vector>
@@ -20,39 +10,18 @@
 namespace zd {
 
 int RunProgram(int argc, char** argv, WindowOpener openWindow) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    // A reader that goes away (ziridudadu ... | head) must not end a run in
-    // the middle of writing a file; the lines it misses are lost, nothing else.
-    std::signal(SIGPIPE, SIG_IGN);
-    FreeImage_Initialise(FALSE);
-    // The tables both modes read, built once before anything else runs.
-    BuildFormatTables();
-    BuildStringTable();
-    const Start start = ReadStart(arguments);
+    const ProgramStart started;
+    const Start start = ReadStart(std::vector<std::string>(argv + 1, argv + argc));
     const bool console = start.kind != Start::Window;
     InstanceLock lock;
     const LockStatus locked =
-        lock.acquire(TitleText(), console ? LockMode::Shared : LockMode::Exclusive);
-    if (locked == LockStatus::Unavailable) {
-        // Without a lock file nobody can tell whether another copy runs, and
-        // a refusal would make the program unusable wherever the runtime
-        // folder is missing or not ours (su, cron, containers). Going on
-        // costs little: a console run shares no state with other copies, and
-        // settings files are replaced whole, never torn.
-        PrintDiagnostic(lock.problem());
-    }
-    int status = kExitSuccess;
+        TakeInstanceLock(lock, console ? LockMode::Shared : LockMode::Exclusive);
     if (locked == LockStatus::HeldByOther) {
         // A second desktop start ends quietly; a console call says why it
         // did nothing.
-        status = console ? RefuseSecondInstance() : kExitSuccess;
-    } else if (console) {
-        status = RunConsoleStart(start);
-    } else {
-        status = openWindow(argc, argv);
+        return console ? RefuseSecondInstance() : kExitSuccess;
     }
-    FreeImage_DeInitialise();
-    return status;
+    return console ? RunConsoleStart(start) : openWindow(argc, argv);
 }
 
 } // namespace zd

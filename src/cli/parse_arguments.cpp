@@ -1,6 +1,6 @@
 #include "cli/parse_arguments.h"
 
-#include "cli/argument_words.h"
+#include "platform/argument_words.h"
 #include "cli/cli_profile.h"
 #include "platform/text.h"
 #include "settings/defaults.h"

@@ -1,6 +1,6 @@
 #include "ui/about_box.h"
 
-#include "app/identity.h"
+#include "settings/identity.h"
 #include "ui/desktop_seam.h"
 #include "ui/theme_images.h"
 #include "ui/ui_text.h"

@@ -1,6 +1,6 @@
 #include "ui/converter_finder.h"
 
-#include "app/identity.h"
+#include "settings/identity.h"
 #include "ui/desktop_seam.h"
 #include "ui/ui_text.h"
 

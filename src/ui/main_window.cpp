@@ -1,6 +1,6 @@
 #include "ui/main_window.h"
 
-#include "app/identity.h"
+#include "settings/identity.h"
 #include "inputs/folder_scan.h"
 #include "inputs/input_list.h"
 #include "inputs/list_file.h"

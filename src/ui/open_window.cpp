@@ -1,6 +1,6 @@
 #include "ui/open_window.h"
 
-#include "app/select_mode.h"
+#include "platform/argument_words.h"
 #include "ui/desktop.h"
 #include "ui/screenshot_mode.h"
 #include "ui/uninstall_prompt.h"

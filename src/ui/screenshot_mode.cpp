@@ -1,6 +1,6 @@
 #include "ui/screenshot_mode.h"
 
-#include "app/identity.h"
+#include "settings/identity.h"
 #include "engine/bitmap.h"
 #include "engine/encoding.h"
 #include "inputs/input_list.h"

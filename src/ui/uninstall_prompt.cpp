@@ -1,6 +1,6 @@
 #include "ui/uninstall_prompt.h"
 
-#include "app/identity.h"
+#include "settings/identity.h"
 #include "ui/application.h"
 #include "ui/desktop_seam.h"
 #include "ui/ui_text.h"

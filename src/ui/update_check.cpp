@@ -1,6 +1,6 @@
 #include "ui/update_check.h"
 
-#include "app/identity.h"
+#include "settings/identity.h"
 #include "platform/local_time.h"
 #include "platform/web_get.h"
 #include "settings/interface_settings.h"

@@ -1,4 +1,4 @@
-#include "app/identity.h"
+#include "settings/identity.h"
 #include "support/make_gif.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

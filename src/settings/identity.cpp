@@ -1,4 +1,4 @@
-#include "app/identity.h"
+#include "settings/identity.h"
 
 namespace zd {
 

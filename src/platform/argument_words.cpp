@@ -1,4 +1,4 @@
-#include "cli/argument_words.h"
+#include "platform/argument_words.h"
 
 #include "platform/text.h"
 
@@ -23,6 +23,18 @@ std::string OptionValue(std::string_view argument) {
         }
     }
     return std::string(text);
+}
+
+WindowStart WindowStartOf(const std::vector<std::string>& arguments) {
+    const std::string action = arguments.empty() ? std::string() : OptionName(arguments[0]);
+    if (action == "-U") {
+        return {WindowStart::UninstallPrompt, {}};
+    }
+    if (action == "-T") {
+        return {WindowStart::Screenshot,
+                arguments.size() > 1 ? OptionValue(arguments[1]) : std::string()};
+    }
+    return {};
 }
 
 } // namespace zd
