@@ -54,18 +54,6 @@ ConvertDialog::ConvertDialog(QWidget* parent, DesktopSeam& seam, const Conversio
     details_->hide();
     connect(details_, &QPushButton::clicked, this, &ConvertDialog::showFailures);
     characterWidth_ = AverageCharacterWidth(label_->font());
-    timer_.setInterval(15);
-    connect(&timer_, &QTimer::timeout, this, &ConvertDialog::tick);
-}
-
-ConvertDialog::~ConvertDialog() {
-    if (thread_.joinable()) {
-        // Only when the window goes away early: the thread must not outlive
-        // what it reports to.
-        progress_.requestStop();
-        progress_.resume();
-        thread_.join();
-    }
 }
 
 double ConvertDialog::AverageCharacterWidth(const QFont& font) {
@@ -74,13 +62,11 @@ double ConvertDialog::AverageCharacterWidth(const QFont& font) {
 }
 
 ConvertOutcome ConvertDialog::run() {
-    progress_.reset();
-    finished_ = false;
-    thread_ = std::thread([this] {
-        RunConversion(job_, list_, progress_, counters_, &failures_, DefaultWorkerCount());
-        finished_ = true;
-    });
-    timer_.start();
+    background_.start({[this] {
+                           RunConversion(job_, list_, progress_, counters_, &failures_,
+                                         DefaultWorkerCount());
+                       },
+                       [this] { tick(); }, [this] { showEnd(); }});
     exec();
     return outcome_;
 }
@@ -92,13 +78,6 @@ QString ConvertDialog::progressTitle(const QString& head, int processed) const {
 }
 
 void ConvertDialog::tick() {
-    if (asking_ || ended_) {
-        return;
-    }
-    if (finished_) {
-        showEnd();
-        return;
-    }
     const auto [processed, item] = progress_.readProcessedItem();
     if (processed <= shown_) {
         return;
@@ -114,9 +93,6 @@ void ConvertDialog::tick() {
 }
 
 void ConvertDialog::showEnd() {
-    thread_.join();
-    ended_ = true;
-    timer_.stop();
     outcome_.processed = progress_.readProcessed();
     outcome_.converted = progress_.readDone();
     outcome_.failures = std::move(failures_.all);
@@ -139,16 +115,12 @@ void ConvertDialog::showEnd() {
 void ConvertDialog::askToStop() {
     // The workers start no new file while the question is open; the files in
     // hand finish either way.
-    asking_ = true;
-    progress_.pause();
-    const bool stop =
-        seam_.askYesNo(this, UiText("Msg", "Warning"), UiText("Msg", "Ask break conversion"));
-    if (stop) {
+    if (background_.askToStop([this] {
+            return seam_.askYesNo(this, UiText("Msg", "Warning"),
+                                  UiText("Msg", "Ask break conversion"));
+        })) {
         outcome_.stopped = true;
-        progress_.requestStop();
     }
-    progress_.resume();
-    asking_ = false;
 }
 
 void ConvertDialog::showFailures() {
@@ -166,9 +138,9 @@ void ConvertDialog::closeEvent(QCloseEvent* event) {
 }
 
 void ConvertDialog::reject() {
-    if (ended_) {
+    if (background_.ended()) {
         accept();
-    } else if (!asking_) {
+    } else {
         askToStop();
     }
 }

@@ -4,13 +4,10 @@
 #include "engine/conversion_observer.h"
 #include "engine/run_state.h"
 #include "platform/run_progress.h"
+#include "ui/background_run.h"
 
 #include <QDialog>
-#include <QTimer>
 
-#include <atomic>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 class QLabel;
@@ -32,9 +29,9 @@ struct ConvertOutcome {
 };
 
 // The modal window of a conversion: the file in hand, a bar over the files,
-// the count in the title, OK once the run has ended. The conversion runs on
-// a thread of its own with every core; the window polls it every 15 ms and
-// never waits on it. Closing the window while files convert holds the
+// the count in the title, OK once the run has ended. The conversion runs in
+// the background (BackgroundRun) with every core; the window polls it every
+// 15 ms and never waits on it. Closing the window while files convert holds the
 // workers before their next file, asks whether to stop, and lets them go on.
 class ConvertDialog : public QDialog {
     Q_OBJECT
@@ -42,7 +39,6 @@ class ConvertDialog : public QDialog {
 public:
     ConvertDialog(QWidget* parent, DesktopSeam& seam, const ConversionJob& job,
                   const InputList& list, NameCounters& counters);
-    ~ConvertDialog() override;
 
     // Starts the conversion and returns when the window has closed.
     ConvertOutcome run();
@@ -86,14 +82,12 @@ private:
     QProgressBar* bar_;
     QPushButton* ok_;
     QPushButton* details_;
-    QTimer timer_;
-    std::thread thread_;
-    std::atomic<bool> finished_{false};
     double characterWidth_ = 7;
     int shown_ = 0;
-    bool ended_ = false;
-    bool asking_ = false;
     ConvertOutcome outcome_;
+    // Last: the run is stopped and waited for before anything it reports to
+    // goes away.
+    BackgroundRun background_{nullptr, progress_};
 };
 
 } // namespace zd

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QProgressBar>
+#include <QTimer>
 
 namespace zd {
 
@@ -23,54 +24,17 @@ ProgressDialog::ProgressDialog(QWidget* parent, DesktopSeam& seam, RunProgress& 
     bar_->setValue(0);
     bar_->setTextVisible(false);
     bar_->setAccessibleName(job_.title);
-    timer_.setInterval(15);
-    connect(&timer_, &QTimer::timeout, this, &ProgressDialog::tick);
 }
 
-ProgressDialog::~ProgressDialog() {
-    if (thread_.joinable()) {
-        // Only reached when the window goes away early; the thread must not
-        // outlive what it reports to.
-        progress_.requestStop();
-        progress_.resume();
-        thread_.join();
-    }
-}
+ProgressDialog::~ProgressDialog() = default;
 
 ProgressOutcome ProgressDialog::run() {
-    progress_.reset();
-    finished_ = false;
-    thread_ = std::thread([this] {
-        job_.work();
-        finished_ = true;
-    });
-    timer_.start();
+    background_.start({job_.work, [this] { tick(); }, [this] { end(); }});
     exec();
     return outcome_;
 }
 
 void ProgressDialog::tick() {
-    if (asking_ || ended_) {
-        return;
-    }
-    if (finished_) {
-        thread_.join();
-        ended_ = true;
-        timer_.stop();
-        if (job_.onTick) {
-            job_.onTick();
-        }
-        outcome_.done = progress_.readDone();
-        bar_->setValue(bar_->maximum());
-        if (job_.onEnd) {
-            job_.onEnd(outcome_);
-        }
-        QTimer::singleShot(job_.closeDelayMs, this, [this] {
-            closing_ = true;
-            accept();
-        });
-        return;
-    }
     const int processed = progress_.readProcessed();
     if (processed > shown_) {
         shown_ = processed;
@@ -81,19 +45,26 @@ void ProgressDialog::tick() {
     }
 }
 
+void ProgressDialog::end() {
+    if (job_.onTick) {
+        job_.onTick();
+    }
+    outcome_.done = progress_.readDone();
+    bar_->setValue(bar_->maximum());
+    if (job_.onEnd) {
+        job_.onEnd(outcome_);
+    }
+    QTimer::singleShot(job_.closeDelayMs, this, [this] {
+        closing_ = true;
+        accept();
+    });
+}
+
 void ProgressDialog::askToStop() {
-    if (ended_ || asking_) {
-        return;
-    }
-    asking_ = true;
-    progress_.pause();
-    const bool stop = seam_.askYesNo(this, UiText("Msg", "Warning"), job_.stopQuestion);
-    if (stop) {
+    if (background_.askToStop(
+            [this] { return seam_.askYesNo(this, UiText("Msg", "Warning"), job_.stopQuestion); })) {
         outcome_.stopped = true;
-        progress_.requestStop();
     }
-    progress_.resume();
-    asking_ = false;
 }
 
 void ProgressDialog::closeEvent(QCloseEvent* event) {

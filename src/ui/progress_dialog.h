@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QDialog>
-#include <QTimer>
+#include "ui/background_run.h"
 
-#include <atomic>
+#include <QDialog>
+
 #include <functional>
-#include <thread>
 
 class QProgressBar;
 
@@ -22,7 +21,7 @@ struct ProgressOutcome {
 
 // The small modal window behind a folder scan, a list import or an export:
 // one progress bar that follows progress.processed every 15 ms while `work`
-// runs on a thread of its own. A close request (the close button, Escape)
+// runs in the background (BackgroundRun). A close request (the close button, Escape)
 // pauses the thread at its next item, asks `stopQuestion`, and on Yes asks it
 // to stop. When the thread has ended, `onEnd` receives the outcome, the bar
 // is filled, and the window closes `closeDelayMs` later.
@@ -52,20 +51,19 @@ protected:
 
 private:
     void tick();
+    void end();
     void askToStop();
 
     DesktopSeam& seam_;
     RunProgress& progress_;
     Job job_;
     QProgressBar* bar_;
-    QTimer timer_;
-    std::thread thread_;
-    std::atomic<bool> finished_{false};
-    bool ended_ = false;
-    bool asking_ = false;
     bool closing_ = false;
     int shown_ = 0;
     ProgressOutcome outcome_;
+    // Last: the run is stopped and waited for before anything it reports to
+    // goes away.
+    BackgroundRun background_{nullptr, progress_};
 };
 
 } // namespace zd
