@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace {
 
 // Enables `rows` while `box` is ticked.
 void EnableWhileTicked(PreferencesBinder& binder, QCheckBox* box, std::vector<FormRow> rows) {
-    binder.addRule([box, rows] {
+    binder.addRule([box, rows = std::move(rows)] {
         for (const FormRow& row : rows) {
             row.setEnabled(box->isChecked());
         }

@@ -31,7 +31,7 @@ size_t SetIndex(ImageSet set) {
 QString SourceOf(ImageSet set, const QString& key) {
     const QString name = key.toLower() + ".svg";
     if (set == ImageSet::Buttons) {
-        const QString button = ":/builtin/button_" + name;
+        QString button = ":/builtin/button_" + name;
         if (QFile::exists(button)) {
             return button;
         }

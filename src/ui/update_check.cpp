@@ -20,7 +20,7 @@ namespace zd {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr int64_t kSecondsPerDay = int64_t{24} * 60 * 60;
 constexpr int32_t kNeverCheck = 5;
 
 // The whole text as a decimal number; 0 when it is not one.
