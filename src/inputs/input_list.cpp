@@ -53,6 +53,15 @@ bool InputList::remove(const std::string& path) {
     return true;
 }
 
+void InputList::remove(const std::unordered_set<std::string>& paths) {
+    std::erase_if(identities_, [&](const auto& entry) { return paths.count(entry.second) != 0; });
+    std::erase_if(entries_, [&](const InputEntry& entry) { return paths.count(entry.path) != 0; });
+    index_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        index_.emplace(entries_[i].path, i);
+    }
+}
+
 void InputList::clear() {
     entries_.clear();
     index_.clear();

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     bool add(const std::string& path, const std::string& subfolder, FileIdentity identity);
     bool containsFile(FileIdentity identity) const { return identities_.count(identity) != 0; }
     bool remove(const std::string& path);
+    // Removes every entry whose path is in `paths`, in one pass over the list.
+    void remove(const std::unordered_set<std::string>& paths);
     void clear();
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

@@ -1,12 +1,12 @@
 #include "ui/main_window.h"
 
-#include "settings/identity.h"
 #include "inputs/folder_scan.h"
 #include "inputs/input_list.h"
 #include "inputs/list_file.h"
 #include "inputs/output_history.h"
 #include "platform/path_words.h"
 #include "settings/conversion_settings.h"
+#include "settings/identity.h"
 #include "settings/image_format.h"
 #include "settings/interface_settings.h"
 #include "strings/string_table.h"
@@ -46,19 +46,6 @@ namespace {
 
 constexpr int kMinimumWidth = 510;
 constexpr int kMinimumHeight = 330;
-// Deleting more rows than this rebuilds the list in one pass instead of
-// removing entries one at a time.
-constexpr size_t kRebuildThreshold = 64;
-
-std::string ListFileFilter() {
-    return T("Dialog", "Text Files") + "|*.txt;*.lst|" + T("Dialog", "All Files") + " (*.*)|*.*";
-}
-
-// The default name of an imported or exported list: list.txt beside the
-// last list used.
-QString DefaultListName(const std::string& inputPath) {
-    return ToQString(FolderPartOf(inputPath) + "list.txt");
-}
 
 } // namespace
 
@@ -81,17 +68,18 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(true);
     buildContent();
+    ListCommands::Host host;
+    host.window = this;
+    host.setStatus = [this](const QString& text) { setStatus(text); };
+    host.showAddedFiles = [this] { showAddedFiles(); };
+    host.listHasFocus = [this] { return listHasFocus(); };
+    host.busy = &busy_;
+    lists_ = std::make_unique<ListCommands>(std::move(host), seam_, list_, *model_, *fileList_,
+                                            progress_);
     updates_ = new UpdateCheck(this, seam_, interface_);
 }
 
 MainWindow::~MainWindow() = default;
-
-Gathering MainWindow::gathering() const {
-    Gathering how = DefaultGathering();
-    // Runs on whichever thread adds the file; the rows follow on this one.
-    how.added = [model = model_](const std::string& path) { model->queuePath(path); };
-    return how;
-}
 
 void MainWindow::buildActions() {
     for (const MenuItem& item : MenuTable()) {
@@ -327,28 +315,28 @@ void MainWindow::runCommand(Command command) {
         openAddChooser();
         break;
     case Command::SelectInputFiles:
-        selectInputFiles();
+        lists_->selectInputFiles();
         break;
     case Command::SelectInputFolder:
-        selectInputFolder();
+        lists_->selectInputFolder();
         break;
     case Command::SelectOutputFolder:
         selectOutputFolder();
         break;
     case Command::ImportList:
-        importList();
+        lists_->importList();
         break;
     case Command::ExportList:
-        exportList();
+        lists_->exportList();
         break;
     case Command::Copy:
-        copySelection();
+        lists_->copySelection();
         break;
     case Command::Delete:
-        removeSelected();
+        lists_->removeSelected();
         break;
     case Command::SelectAll:
-        selectAll();
+        lists_->selectAll();
         break;
     case Command::FindConverter:
         findConverter();
@@ -389,7 +377,8 @@ void MainWindow::showAddedFiles() {
     // The first file added to an empty box names the output folder: the
     // folder being searched, else the file's own folder.
     if (outputFolderBox_->currentText().isEmpty()) {
-        const std::string folder = baseFolder_.empty() ? FolderPartOf(first) : baseFolder_;
+        const std::string& base = lists_->baseFolder();
+        const std::string folder = base.empty() ? FolderPartOf(first) : base;
         AddOutputFolder(records_, folder);
         outputFolder_ = folder;
         fillOutputFolderBox();
@@ -417,20 +406,6 @@ void MainWindow::fillOutputFolderBox() {
         outputFolderBox_->addItem(icon, ToQString(entries[i]));
     }
     outputFolderBox_->setCurrentIndex(selected);
-}
-
-std::vector<int> MainWindow::selectedRows() const {
-    // Straight from the ranges: asking the model row by row costs a pass over
-    // every range for each row.
-    std::vector<int> rows;
-    for (const QItemSelectionRange& range : fileList_->selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row) {
-            rows.push_back(row);
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
 }
 
 bool MainWindow::listHasFocus() const {
@@ -501,31 +476,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::addPaths(const QStringList& paths) {
-    if (busy_) {
-        return;
-    }
-    for (const QString& dropped : paths) {
-        std::string path = ToStdString(dropped);
-        if (IsExistingFolder(path)) {
-            baseFolder_ = WithTrailingSlash(path);
-            runFolderScan();
-        }
-        AddFile(list_, path, baseFolder_, gathering());
-        showAddedFiles();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-}
-
 void MainWindow::newList() {
     counters_ = FreshNameCounters();
     ForgetPreferencesPage();
     fillOutputFolderBox();
-    baseFolder_.clear();
-    inputPath_.clear();
     outputFolder_.clear();
     BuildAcceptedInputExtensions();
-    list_.clear();
+    lists_->clear();
     model_->appendQueued();
     model_->clear();
     {
@@ -544,73 +501,15 @@ void MainWindow::openAddChooser() {
     chooser.hide();
     switch (chooser.choice()) {
     case AddChooser::Choice::Files:
-        selectInputFiles();
+        lists_->selectInputFiles();
         break;
     case AddChooser::Choice::Folder:
-        selectInputFolder();
+        lists_->selectInputFolder();
         break;
     case AddChooser::Choice::None:
         break;
     }
     activateWindow();
-}
-
-void MainWindow::selectInputFiles() {
-    const QStringList files =
-        seam_.chooseOpenFiles(this, UiText("Dialog", "Select Input Files"), ToQString(inputPath_),
-                              ChooserFilter(InputOpenFilter()));
-    ++busy_;
-    const Gathering how = gathering();
-    for (const QString& file : files) {
-        AddFile(list_, ToStdString(file), baseFolder_, how);
-        showAddedFiles();
-        // Lets the list grow visibly while a long selection goes in.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    --busy_;
-    inputPath_.clear();
-}
-
-void MainWindow::selectInputFolder() {
-    std::string start = baseFolder_;
-    if (start.empty() && !inputPath_.empty()) {
-        start = FolderPartOf(inputPath_);
-    }
-    const std::string folder = ToStdString(
-        seam_.chooseFolder(this, UiText("Dialog", "Select Input Folder"), ToQString(start)));
-    if (folder.empty() || !IsExistingFolder(folder)) {
-        return;
-    }
-    baseFolder_ = WithTrailingSlash(folder);
-    runFolderScan();
-}
-
-void MainWindow::runImport(int maximum, std::function<void()> work) {
-    ProgressDialog::Job job;
-    job.title = UiText("Dialog", "Import Progress");
-    job.maximum = maximum;
-    job.stopQuestion = UiText("Msg", "Ask break import");
-    job.work = std::move(work);
-    job.onTick = [this] { showAddedFiles(); };
-    job.onEnd = [this](const ProgressOutcome& outcome) { showImportOutcome(outcome); };
-    job.closeDelayMs = 700;
-    ++busy_;
-    ProgressDialog dialog(this, seam_, progress_, std::move(job));
-    dialog.run();
-    --busy_;
-    activateWindow();
-}
-
-void MainWindow::showImportOutcome(const ProgressOutcome& outcome) {
-    setStatus(outcome.stopped ? UiText("Msg", "Import is not complete")
-                              : ToQString(Substitute(T("Msg", "Import complete"),
-                                                     std::to_string(outcome.done))));
-}
-
-void MainWindow::runFolderScan() {
-    const std::string base = baseFolder_;
-    runImport(CountFolderEntries(base),
-              [this, base, how = gathering()] { RunFolderScan(list_, base, progress_, how); });
 }
 
 void MainWindow::selectOutputFolder() {
@@ -624,131 +523,6 @@ void MainWindow::selectOutputFolder() {
         fillOutputFolderBox();
     }
     layoutContent();
-}
-
-void MainWindow::importList() {
-    const std::string path = ToStdString(
-        seam_.chooseOpenFile(this, UiText("Dialog", "Import Input Files"),
-                             DefaultListName(inputPath_), ChooserFilter(ListFileFilter())));
-    if (path.empty() || FileSizeOf(path) <= 0) {
-        return;
-    }
-    inputPath_ = path;
-    const std::string base = baseFolder_;
-    const int64_t lines = CountLines(path);
-    const int maximum = static_cast<int>(std::min<int64_t>(lines + 1, INT32_MAX));
-    runImport(maximum, [this, path, base, how = gathering()] {
-        RunListRead(list_, path, base, progress_, nullptr, how);
-    });
-}
-
-void MainWindow::exportList() {
-    if (model_->rowCount() == 0) {
-        seam_.showMessage(this, DesktopSeam::Kind::Warning, UiText("Msg", "Warning"),
-                          UiText("Msg", "Empty input files"));
-        return;
-    }
-    std::string path = ToStdString(
-        seam_.chooseSaveFile(this, UiText("Dialog", "Export Input Files"),
-                             DefaultListName(inputPath_), ChooserFilter(ListFileFilter())));
-    if (path.empty()) {
-        return;
-    }
-    if (ExtensionOf(path).empty()) {
-        path += ".txt";
-    }
-    if (FileSizeOf(path) > 0 &&
-        !seam_.askYesNo(this, UiText("Msg", "Warning"), UiText("Msg", "Ask overwrite file"))) {
-        return;
-    }
-    inputPath_ = path;
-    // The window is blocked while the thread runs, so the rows cannot change.
-    const std::vector<std::string> rows = model_->paths();
-    ExportResult result;
-    ProgressDialog::Job job;
-    job.title = UiText("Dialog", "Export Progress");
-    job.maximum = static_cast<int>(rows.size());
-    job.stopQuestion = UiText("Msg", "Ask break export");
-    job.work = [this, &result, &rows, path] { result = WriteListFile(path, rows, progress_); };
-    job.onEnd = [this, &result](const ProgressOutcome& outcome) {
-        if (!result.created) {
-            return;
-        }
-        setStatus(outcome.stopped ? UiText("Msg", "Export is not complete")
-                                  : ToQString(Substitute(T("Msg", "Export complete"),
-                                                         std::to_string(outcome.done))));
-    };
-    ++busy_;
-    ProgressDialog dialog(this, seam_, progress_, std::move(job));
-    dialog.run();
-    --busy_;
-    activateWindow();
-    if (!result.created) {
-        seam_.showMessage(this, DesktopSeam::Kind::Error, UiText("Msg", "Error"),
-                          ToQString(Substitute(T("Msg", "Unable to save file"), path)));
-    }
-}
-
-void MainWindow::copySelection() {
-    if (!listHasFocus()) {
-        return;
-    }
-    const std::vector<int> rows = selectedRows();
-    if (rows.empty()) {
-        return;
-    }
-    std::string text;
-    for (int row : rows) {
-        if (!text.empty()) {
-            text += "\r\n";
-        }
-        text += model_->path(row);
-    }
-    seam_.setClipboardText(ToQString(text));
-}
-
-void MainWindow::removeSelected() {
-    if (!listHasFocus()) {
-        return;
-    }
-    const std::vector<int> rows = selectedRows();
-    if (rows.empty()) {
-        return;
-    }
-    if (rows.size() <= kRebuildThreshold) {
-        for (int row : rows) {
-            list_.remove(model_->path(row));
-        }
-    } else {
-        std::unordered_set<std::string> gone;
-        for (int row : rows) {
-            gone.insert(model_->path(row));
-        }
-        const std::vector<InputEntry> entries = list_.entries();
-        list_.clear();
-        for (const InputEntry& entry : entries) {
-            if (!gone.count(entry.path)) {
-                list_.add(entry.path, entry.subfolder);
-            }
-        }
-    }
-    // Rows were taken from the top one at a time: the last went at this index.
-    const int lastRemoved = rows.back() - static_cast<int>(rows.size() - 1);
-    model_->removeRowsAt(rows);
-    const int count = model_->rowCount();
-    if (count > 0) {
-        const QModelIndex next = model_->index(std::min(lastRemoved, count - 1));
-        fileList_->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect |
-                                                               QItemSelectionModel::Rows);
-    }
-}
-
-void MainWindow::selectAll() {
-    if (!listHasFocus() || model_->rowCount() == 0) {
-        return;
-    }
-    fileList_->clearSelection();
-    fileList_->selectAll();
 }
 
 void MainWindow::openManual() {

@@ -6,12 +6,14 @@
 #include "platform/run_progress.h"
 #include "settings/settings.h"
 #include "ui/commands.h"
+#include "ui/list_commands.h"
 #include "ui/theme_images.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,6 @@ struct InterfaceSettings;
 class InputList;
 class DesktopSeam;
 class FileListModel;
-struct ProgressOutcome;
 class UpdateCheck;
 
 // The desktop's main window: the file list, the output folder and format,
@@ -49,19 +50,18 @@ public:
     QAction* action(Command command) const { return actions_.at(command); }
 
     // What a drop of these paths does: folders are searched, files added.
-    void addPaths(const QStringList& paths);
+    void addPaths(const QStringList& paths) { lists_->addPaths(paths); }
     // Rows for the files added since the last call; the first file added to
     // an empty output-folder box names the output folder.
     void showAddedFiles();
-    // How files reach the list from this window: the accepted extensions as
-    // they stand, each added file queued as a row.
-    Gathering gathering() const;
+    // How files reach the list from this window.
+    Gathering gathering() const { return lists_->gathering(); }
 
     FileListModel& model() const { return *model_; }
     QTreeView* fileList() const { return fileList_; }
     QString statusText() const;
     const std::string& outputFolder() const { return outputFolder_; }
-    const std::string& baseFolder() const { return baseFolder_; }
+    const std::string& baseFolder() const { return lists_->baseFolder(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,24 +80,12 @@ private:
 
     void setStatus(const QString& text);
     void fillOutputFolderBox();
-    std::vector<int> selectedRows() const;
     bool listHasFocus() const;
     void recordPlacement();
-    // Runs a list-building thread behind the import progress window.
-    void runImport(int maximum, std::function<void()> work);
-    void showImportOutcome(const ProgressOutcome& outcome);
 
     void newList();
     void openAddChooser();
-    void selectInputFiles();
-    void selectInputFolder();
-    void runFolderScan();
     void selectOutputFolder();
-    void importList();
-    void exportList();
-    void copySelection();
-    void removeSelected();
-    void selectAll();
     void openManual();
     void sendFeedback();
     void visitHomepage();
@@ -125,9 +113,7 @@ private:
     // %n% and %rnd% run on from one conversion to the next until New.
     NameCounters counters_ = FreshNameCounters();
 
-    // The job the window is putting together; a conversion starts from these.
-    std::string baseFolder_;
-    std::string inputPath_;
+    // The output folder the window is putting together for the next run.
     std::string outputFolder_;
 
     std::map<Command, QAction*> actions_;
@@ -146,6 +132,7 @@ private:
     QLabel* status_ = nullptr;
     UpdateCheck* updates_ = nullptr;
     int busy_ = 0; // a progress window or chooser is running a command
+    std::unique_ptr<ListCommands> lists_;
 };
 
 } // namespace zd

@@ -103,5 +103,24 @@ TEST(InputListOrder, RemoveKeepsTheOthersInOrder) {
     EXPECT_EQ(list.entries()[2].path, "/b.gif");
 }
 
+// Removing many rows at once (the window's Delete) keeps what the others
+// know: their order, their lookup, and which files are inputs.
+TEST(InputListOrder, RemovingASetKeepsTheOthersAndTheirFiles) {
+    InputList list;
+    for (uint64_t i = 0; i < 5; ++i) {
+        list.add("/" + std::to_string(i) + ".gif", "s/", {1, i});
+    }
+    list.remove(std::unordered_set<std::string>{"/1.gif", "/3.gif", "/none.gif"});
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.entries()[1].path, "/2.gif");
+    EXPECT_EQ(list.entries()[2].subfolder, "s/");
+    EXPECT_TRUE(list.contains("/4.gif"));
+    EXPECT_FALSE(list.contains("/3.gif"));
+    EXPECT_TRUE(list.containsFile({1, 4}));
+    EXPECT_FALSE(list.containsFile({1, 3}));
+    EXPECT_TRUE(list.remove("/4.gif"));
+    EXPECT_EQ(list.size(), 2u);
+}
+
 } // namespace
 } // namespace zd
