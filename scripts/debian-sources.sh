@@ -4,15 +4,17 @@
 # addresses in /etc/apt/sources.list and sources.list.d/. The roots that
 # scripts/package.sh and scripts/check-packages.sh make come from there, so
 # they reach whatever mirror or proxy the machine is set up for.
+# APT_ETC names another folder to read instead of /etc/apt (for the tests).
 set -eu
 suite=bookworm
+etc=${APT_ETC:-/etc/apt}
 uris=$(
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    for file in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
         [ -f "$file" ] || continue
         # deb [options] URI suite components
         sed -n 's/^[[:space:]]*deb[[:space:]]\+\(\[[^]]*\][[:space:]]*\)\?\([^[:space:]]\+\).*/\2/p' "$file"
     done
-    for file in /etc/apt/sources.list.d/*.sources; do
+    for file in "$etc"/sources.list.d/*.sources; do
         [ -f "$file" ] || continue
         sed -n 's/^URIs:[[:space:]]*//p' "$file" | tr -s ' \t' '\n\n'
     done
