@@ -40,7 +40,9 @@ done
 # The image: a Debian 12 root of the essential packages (no apt, no
 # compilers) with the console package and what it depends on installed by
 # apt from the archive, the fonts that stand in for the default watermark
-# font, and a user to run as. Documentation and translations are left out;
+# font, and a user to run as. The merged-usr hooks lay out a merged /usr
+# from the start, as debootstrap does, so that init-system-helpers'
+# "usrmerge | usr-is-merged" needs no usrmerge and with it the whole of perl. Documentation and translations are left out;
 # the copyright files stay.
 sources=$build/debian.list
 ./scripts/debian-sources.sh >"$sources"
@@ -62,6 +64,7 @@ mmdebstrap --quiet --variant=essential --include="$dist/$console_deb" \
     --hook-dir=/usr/share/mmdebstrap/hooks/file-mirror-automount \
     --customize-hook="sh $build/tidy.sh \"\$1\"" \
     --include=fonts-liberation \
+    --hook-dir=/usr/share/mmdebstrap/hooks/merged-usr \
     --dpkgopt='path-exclude=/usr/share/man/*' \
     --dpkgopt='path-exclude=/usr/share/locale/*' \
     --dpkgopt='path-exclude=/usr/share/info/*' \
