@@ -84,7 +84,6 @@ echo "== the packages took $(($(date +%s) - started)) s"
 
 echo "== the image: $(basename "$archive")"
 # skopeo reads the archive, as a registry push would.
-skopeo inspect "oci-archive:$archive" >"$work/inspect.json"
 skopeo inspect --config "oci-archive:$archive" | tr -d ' \n' >"$work/config.json"
 grep -q "\"org.opencontainers.image.version\":\"$version\"" "$work/config.json"
 grep -q '"User":"1000:1000"' "$work/config.json"
