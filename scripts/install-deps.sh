@@ -2,6 +2,8 @@
 # Installs every Debian package the build, the tests, CI and the benchmarks
 # need, and the German locale the locale-independence tests switch to.
 # Safe to run again: apt-get skips what is already there.
+#   install-deps.sh packaging   also the tools that make and check the Debian
+#                               packages and the container image
 set -eu
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""
@@ -20,6 +22,10 @@ $SUDO apt-get install -y -q --no-install-recommends \
     desktop-file-utils appstream \
     locales \
     xvfb xauth
+if [ "${1:-}" = packaging ]; then
+    $SUDO apt-get install -y -q --no-install-recommends \
+        dpkg-dev lintian mmdebstrap umoci skopeo
+fi
 
 # Tests check that decimal values read the same under a locale whose
 # decimal point is a comma.
