@@ -259,11 +259,8 @@ int RemoveStaleTemporaries(const std::string& folder) {
 namespace {
 
 void SyncFolderOf(const std::string& path) {
-    std::string folder = FolderPartOf(path);
-    if (folder.empty()) {
-        folder = ".";
-    }
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string folder = FolderPartOf(path);
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         // The file is in place either way; a folder that cannot be flushed
         // only leaves the rename to the next write-back.
