@@ -14,6 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// ThreadSanitizer holds a signal that arrives in a blocking call until the
+// call returns, so under it this cannot be seen; every other build runs it.
+#if !defined(__SANITIZE_THREAD__)
 // Ctrl+C while a thread waits in a read: the stop is noted and the read
 // goes on to return its data instead of failing with EINTR.
 TEST(StopSignal, NotesTheRequestWithoutBreakingARead) {
@@ -41,6 +44,8 @@ TEST(StopSignal, NotesTheRequestWithoutBreakingARead) {
     close(ends[0]);
     close(ends[1]);
 }
+
+#endif
 
 } // namespace
 } // namespace zd
