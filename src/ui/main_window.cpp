@@ -116,6 +116,9 @@ void MainWindow::buildActions() {
     for (Command command : {Command::Copy, Command::Delete, Command::SelectAll}) {
         actions_[command]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
+    // The Delete key alone removes rows too, as in every file list.
+    actions_[Command::Delete]->setShortcuts(
+        {actions_[Command::Delete]->shortcut(), QKeySequence(Qt::Key_Delete)});
 }
 
 void MainWindow::buildMenus() {

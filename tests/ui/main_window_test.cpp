@@ -310,18 +310,27 @@ TEST_F(MainWindowTest, DeleteRemovesRowsAndEntriesAndSelectsTheNextRow) {
              Case{{0}, {"/b.gif", "/c.gif", "/d.gif", "/e.gif", "/f.gif"}, {0}},
              Case{{0, 1, 2, 3, 4, 5}, {}, {}},
          }) {
-        window_->runCommand(Command::New);
-        addRows(six);
-        auto* selection = window_->fileList()->selectionModel();
-        for (int row : c.selection) {
-            selection->select(window_->model().index(row),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        // The Delete key alone does what Ctrl+Del does.
+        for (const char* keys : {"Ctrl+Del", "Del"}) {
+            SCOPED_TRACE(keys);
+            window_->runCommand(Command::New);
+            addRows(six);
+            auto* selection = window_->fileList()->selectionModel();
+            for (int row : c.selection) {
+                selection->select(window_->model().index(row),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+            window_->fileList()->setFocus();
+            QTest::keySequence(window_->fileList(), QKeySequence(keys));
+            EXPECT_EQ(rows(), c.left);
+            EXPECT_EQ(listed(), c.left);
+            EXPECT_EQ(selected(), c.selectedAfter);
+            // Each row shows its whole path when pointed at.
+            if (!c.left.isEmpty()) {
+                EXPECT_EQ(window_->model().index(0).data(Qt::ToolTipRole).toString(),
+                          c.left.front());
+            }
         }
-        window_->fileList()->setFocus();
-        QTest::keySequence(window_->fileList(), QKeySequence("Ctrl+Del"));
-        EXPECT_EQ(rows(), c.left);
-        EXPECT_EQ(listed(), c.left);
-        EXPECT_EQ(selected(), c.selectedAfter);
     }
 }
 
