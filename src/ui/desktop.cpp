@@ -1,6 +1,7 @@
 #include "ui/desktop.h"
 
 #include "inputs/input_list.h"
+#include "platform/path_words.h"
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"
 #include "settings/image_format.h"
@@ -10,11 +11,24 @@
 #include "ui/application.h"
 #include "ui/desktop_seam.h"
 #include "ui/main_window.h"
+#include "ui/ui_text.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 namespace zd {
+
+namespace {
+
+bool PathIsThere(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+} // namespace
 
 int RunDesktop(int argc, char** argv) {
     const ApplicationStart application = StartApplication(argc > 0 ? argv[0] : nullptr);
@@ -36,6 +50,18 @@ int RunDesktop(int argc, char** argv) {
     {
         MainWindow window(settings, list, SystemSeam());
         window.start();
+        // Files and folders named on the start (the file manager's "open
+        // with") go in as if dropped, once the window is up.
+        QStringList named;
+        for (int i = 1; i < argc; ++i) {
+            const std::string argument = argv[i];
+            if (!argument.starts_with('-') && PathIsThere(ResolvePath(argument))) {
+                named << ToQString(ResolvePath(argument));
+            }
+        }
+        if (!named.isEmpty()) {
+            QTimer::singleShot(0, &window, [&window, named] { window.addPaths(named); });
+        }
         status = QApplication::exec();
     }
     if (settings.conversion.advanced.outFoldersHistory == 0) {

@@ -5,6 +5,7 @@
 #include "settings/settings_file.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
+#include "ui/file_list_model.h"
 #include "ui/main_window.h"
 #include "ui_support.h"
 
@@ -81,6 +82,45 @@ TEST(DesktopTest, ExitRecordsThePlacementAndKeepsOrClearsTheHistory) {
                   expected);
         EXPECT_EQ(interfaceSettings.recentOutFolders, c.keepHistory ? "/a/\t/b/" : "");
     }
+}
+
+// "Open with" from a file manager: the files and folders named on the start
+// reach the list as a drop would add them; options and missing paths do not.
+TEST(DesktopTest, FilesAndFoldersNamedAtTheStartAreListed) {
+    test::EnsureApplication();
+    test::TempDir config;
+    test::ScopedEnvironment home("XDG_CONFIG_HOME", config.path());
+    test::TempDir pictures;
+    const std::string single = pictures.write("single.gif", "GIF89a");
+    pictures.write("folder/a.gif", "GIF89a");
+    pictures.write("folder/deep/b.gif", "GIF89a");
+    std::vector<std::string> arguments = {"ziridudadu", single, pictures / "folder",
+                                          pictures / "missing.gif", "--unknown"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    QStringList listed;
+    // Once the scan's progress window has come and gone, the rows are in.
+    std::function<void(int)> look = [&](int triesLeft) {
+        MainWindow* window = FindMainWindow();
+        const bool settled =
+            window && !QApplication::activeModalWidget() && window->model().rowCount() == 3;
+        if (!settled && triesLeft > 0) {
+            test::Soon([&look, triesLeft] { look(triesLeft - 1); }, 50);
+            return;
+        }
+        ASSERT_NE(window, nullptr);
+        for (int row = 0; row < window->model().rowCount(); ++row) {
+            listed << window->model().index(row).data().toString();
+        }
+        window->close();
+    };
+    test::Soon([&look] { look(200); }, 100);
+    EXPECT_EQ(RunDesktop(static_cast<int>(argv.size()), argv.data()), 0);
+    EXPECT_EQ(listed, QStringList({QString::fromStdString(single),
+                                   QString::fromStdString(pictures / "folder/a.gif"),
+                                   QString::fromStdString(pictures / "folder/deep/b.gif")}));
 }
 
 } // namespace
