@@ -248,6 +248,7 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
         }
         ++saved;
     }
+    job.warnings = source.warnings();
     return saved > 0 ? FileFailure() : FileFailure("no frame to write");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -31,12 +32,14 @@ struct GifFrameInfo {
 };
 
 // The logical screen and the images of a GIF, read from its block structure
-// without decoding any pixels. A file counts as readable under the same
-// rules as the library's GIF reader: a "GIFnna" signature, and blocks that
-// are all known and complete up to the trailer.
+// without decoding any pixels. A file counts as readable when it has a
+// "GIFnna" signature and its blocks are all known and complete up to the
+// trailer, or up to damage that comes after at least one whole image: the
+// images before the damage are kept, and `damage` says what was lost.
 struct GifLayout {
     bool readable = false;
     std::string problem; // why it is not readable
+    std::string damage;  // what follows the last whole image, when it is not a trailer
     int screenWidth = 0;
     int screenHeight = 0;
     int backgroundIndex = 0;
@@ -52,5 +55,7 @@ struct GifLayout {
 GifLayout ReadGifLayout(const std::string& path);
 // Reads from the current position of `file`, which must be the file's start.
 GifLayout ReadGifLayout(std::FILE* file);
+// Reads the `size` bytes of a whole file at `data`.
+GifLayout ReadGifLayout(const uint8_t* data, size_t size);
 
 } // namespace zd

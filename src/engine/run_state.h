@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zd {
 
@@ -40,6 +41,9 @@ struct FileJob {
     std::string outputPath;   // as built by the name mask, without frame number
     int32_t fileCounter = 1;  // %n% for this file
     int32_t randomNumber = 1; // %rnd% for this file
+    // What was drawn short or left out of the file, for standard error and
+    // the report; the file still counts as converted.
+    std::vector<std::string> warnings;
 };
 
 // A fresh %rnd% value, uniform in 1..99999. Safe from any thread.
