@@ -161,6 +161,7 @@ struct Image {
     bool badCode = false;
     int codeSize = 2;    // the LZW minimum code size written
     bool noData = false; // no data sub-blocks at all
+    bool interlaced = false;
 };
 
 const RGBQUAD palette[] = {{0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};
@@ -193,7 +194,7 @@ std::string MakeGif(int width, int height, const std::vector<Image>& images,
         word(image.top);
         word(image.width);
         word(image.height);
-        out += '\0';
+        out += image.interlaced ? '\x40' : '\0';
         // 3-bit codes: a clear code before every second pixel keeps the
         // code size from growing.
         std::string data;
@@ -450,6 +451,20 @@ TEST(GifComposerTest, KeepsTheWholeImagesBeforeDamagedBlocks) {
             EXPECT_EQ(composer.warnings(), c.outcome.empty() ? std::vector<std::string>{}
                                                              : std::vector<std::string>{c.outcome});
         }
+    }
+}
+
+// An interlaced image 2 to 4 rows high has rows in its third and fourth
+// passes only; FreeImage stops after the second pass and leaves them at
+// colour 0. Every row is drawn.
+TEST(GifComposerTest, DrawsEveryRowOfLowInterlacedImages) {
+    test::TempDir dir;
+    for (int height : {2, 3, 4}) {
+        Image interlaced{0, 0, 3, height, 2};
+        interlaced.interlaced = true;
+        const std::string path =
+            dir.write("interlaced.gif", MakeGif(3, height, {{0, 0, 3, height, 1}, interlaced}));
+        ExpectPixels(GifComposer(path).frame(1), 3, height, [](int, int) { return 2; });
     }
 }
 
