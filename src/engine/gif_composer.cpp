@@ -6,7 +6,6 @@
 #include <cstring>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,43 +58,32 @@ void DrawRow24(BYTE* into, const BYTE* from, int width, const Colours& colours, 
     }
 }
 
-// The whole file, read once: the block reader and giflib both take their
-// bytes from here. Empty, with the reason, when it cannot be read.
-std::string ReadWhole(const std::string& path, std::vector<uint8_t>& into) {
-    // Workers open files side by side: the thread-safe text of errno.
-    auto reason = [](const char* what) {
-        return std::string(what) + std::generic_category().message(errno);
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return reason("cannot open it: ");
-    }
-    struct stat status {};
-    if (fstat(fd, &status) != 0) {
-        const std::string problem = reason("cannot read it: ");
-        ::close(fd);
-        return problem;
-    }
-    into.resize(status.st_size > 0 ? static_cast<size_t>(status.st_size) : 0);
-    size_t got = 0;
-    while (got < into.size()) {
-        const ssize_t read = ::read(fd, into.data() + got, into.size() - got);
+// Files up to this size are read whole, once, and every image is decoded
+// from there; a larger file is read an image at a time, so memory holds no
+// more of it than this (the size of the table FreeImage's GIF reader cleared
+// for every frame it decoded).
+constexpr uint64_t kWholeFileBytes = uint64_t{4} << 20;
+
+// Workers open files side by side: the thread-safe text of errno.
+std::string ErrnoText() {
+    return std::generic_category().message(errno);
+}
+
+// Reads `count` bytes at `offset` into `into`; why not, when it cannot.
+std::string ReadAt(int fd, uint64_t offset, uint8_t* into, size_t count) {
+    for (size_t got = 0; got < count;) {
+        const ssize_t read = pread(fd, into + got, count - got, static_cast<off_t>(offset + got));
         if (read < 0 && errno == EINTR) {
             continue;
         }
         if (read < 0) {
-            const std::string problem = reason("cannot read it: ");
-            ::close(fd);
-            into.clear();
-            return problem;
+            return ErrnoText();
         }
         if (read == 0) {
-            break; // cut short since it was measured: what is there is read
+            return "the file ends inside it";
         }
         got += static_cast<size_t>(read);
     }
-    into.resize(got);
-    ::close(fd);
     return {};
 }
 
@@ -135,12 +123,27 @@ private:
 } // namespace
 
 GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth)
-    : pixelBudget_(pixelBudget), pixelBytes_(depth == 24 ? 3 : 4) {
-    if (std::string problem = ReadWhole(path, data_); !problem.empty()) {
-        failure_ = std::move(problem);
+    : file_(nullptr, &std::fclose), pixelBudget_(pixelBudget), pixelBytes_(depth == 24 ? 3 : 4) {
+    file_.reset(std::fopen(path.c_str(), "rb"));
+    struct stat status {};
+    if (!file_ || fstat(fileno(file_.get()), &status) != 0) {
+        failure_ = "cannot open it: " + ErrnoText();
+        file_.reset();
         return;
     }
-    layout_ = ReadGifLayout(data_.data(), data_.size());
+    const auto size = static_cast<uint64_t>(std::max<off_t>(status.st_size, 0));
+    if (size <= kWholeFileBytes) {
+        data_.resize(size);
+        if (std::string problem = ReadAt(fileno(file_.get()), 0, data_.data(), data_.size());
+            !problem.empty()) {
+            failure_ = "cannot read it: " + problem;
+            return;
+        }
+        file_.reset();
+        layout_ = ReadGifLayout(data_.data(), data_.size());
+    } else {
+        layout_ = ReadGifLayout(file_.get());
+    }
     if (!layout_.readable) {
         layout_.frames.clear();
         failure_ = "cannot read it as a GIF: " + layout_.problem;
@@ -364,22 +367,46 @@ int GifComposer::rowsNeeded(int index, const Rect& area) const {
     return info.interlaced ? info.height : area.bottom - info.top;
 }
 
-LzwExtent GifComposer::measure(int index, const Rect& area) {
+// The bytes of image `index`, from its separator to the terminator of its
+// data sub-blocks; null, with the reason in readProblem_, when they cannot
+// be read (a large file cut short or unreadable since its layout was read).
+const uint8_t* GifComposer::imageBytes(int index) {
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    if (!file_) {
+        return data_.data() + info.imageStart;
+    }
+    if (held_ != index) {
+        held_ = -1;
+        data_.resize(info.imageEnd - info.imageStart);
+        readProblem_ = ReadAt(fileno(file_.get()), info.imageStart, data_.data(), data_.size());
+        if (!readProblem_.empty()) {
+            return nullptr;
+        }
+        held_ = index;
+    }
+    return data_.data();
+}
+
+LzwExtent GifComposer::measure(int index, const Rect& area, const uint8_t* image) {
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
     // The code size byte follows the descriptor and the local colour table.
-    const uint8_t* at = data_.data() + info.imageStart + 10;
+    const uint8_t* at = image + 10;
     if (at[-1] & 0x80) {
         at += 3 * (2 << (at[-1] & 7));
     }
-    const LzwExtent extent =
-        MeasureLzw(at, data_.data() + info.imageEnd, int64_t{info.width} * rowsNeeded(index, area));
+    const LzwExtent extent = MeasureLzw(at, image + (info.imageEnd - info.imageStart),
+                                        int64_t{info.width} * rowsNeeded(index, area));
     wholes_[static_cast<size_t>(index)] = extent.end == LzwExtent::End::Whole ? 1 : 0;
     return extent;
 }
 
 bool GifComposer::whole(int index) {
     if (wholes_[static_cast<size_t>(index)] < 0) {
-        measure(index, clipped(index));
+        const uint8_t* image = imageBytes(index);
+        if (!image) {
+            return false;
+        }
+        measure(index, clipped(index), image);
     }
     return wholes_[static_cast<size_t>(index)] == 1;
 }
@@ -396,14 +423,21 @@ GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
              std::to_string(pixelBudget_) + " pixels");
         return Drawn::Failed;
     }
-    if (!decoder_) {
-        decoder_ = std::make_unique<GifImageDecoder>(data_.data(), data_.size());
+    const uint8_t* image = imageBytes(index);
+    if (!image) {
+        fail("cannot decode frame " + FrameNumber(index) + ": " + readProblem_);
+        return Drawn::Failed;
     }
-    if (std::string problem = decoder_->start(info); !problem.empty()) {
+    if (!decoder_) {
+        decoder_ = std::make_unique<GifImageDecoder>(
+            reinterpret_cast<const uint8_t*>(layout_.header.data()), layout_.header.size());
+    }
+    if (std::string problem = decoder_->start(image, info.imageEnd - info.imageStart);
+        !problem.empty()) {
         undecodable_ = std::move(problem);
         return Drawn::Undecodable;
     }
-    const LzwExtent extent = measure(index, area);
+    const LzwExtent extent = measure(index, area, image);
     if (extent.pixels == 0) {
         undecodable_ = extent.end == LzwExtent::End::BadCode
                            ? "its image data start with a bad code"

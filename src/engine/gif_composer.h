@@ -5,6 +5,7 @@
 #include "engine/gif_layout.h"
 #include "engine/pixel_budget.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,13 @@ namespace zd {
 inline constexpr int kComposedDepth = 32;
 
 // The frames of a GIF as the animation shows them, composed in one pass over
-// one running canvas. The file is read once into memory; giflib decodes each
-// image from there a row at a time, straight onto the canvas, so converting
-// every frame costs time linear in their number, and memory holds the file,
-// the canvas, the part of it a "restore to previous" frame covers and one
-// row, besides a record of where each image lies in the file (40 bytes an
-// image).
+// one running canvas. A file up to 4 MiB is read once into memory, a larger
+// one an image at a time; giflib decodes each image from there a row at a
+// time, straight onto the canvas, so converting every frame costs time
+// linear in their number, and memory holds at most 4 MiB of the file (or the
+// image in hand), the canvas, the part of it a "restore to previous" frame
+// covers and one row, besides a record of where each image lies in the file
+// (40 bytes an image).
 //
 // The frames equal those of FreeImage's own playback composition, except
 // where that is wrong: a frame reaching beyond the logical screen is clipped
@@ -90,13 +92,19 @@ private:
     bool compose(int index, bool shown);
     Drawn draw(int index, const Rect& area);
     int rowsNeeded(int index, const Rect& area) const;
-    LzwExtent measure(int index, const Rect& area);
+    const uint8_t* imageBytes(int index);
+    LzwExtent measure(int index, const Rect& area, const uint8_t* image);
     bool whole(int index);
     Bitmap fail(std::string reason);
     void warn(int index, const std::string& text);
     Rect clipped(int index) const;
 
-    std::vector<uint8_t> data_; // the whole file
+    // Open while a large file is read an image at a time; null once a small
+    // one is read whole.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+    std::vector<uint8_t> data_; // the whole file, or image held_ of a large one
+    int held_ = -1;
+    std::string readProblem_;
     GifLayout layout_;
     std::unique_ptr<GifImageDecoder> decoder_;
     int64_t pixelBudget_;

@@ -93,7 +93,8 @@ LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted) {
     }
 }
 
-GifImageDecoder::GifImageDecoder(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+GifImageDecoder::GifImageDecoder(const uint8_t* header, size_t size)
+    : header_(header), headerSize_(size) {}
 
 GifImageDecoder::~GifImageDecoder() {
     if (gif_) {
@@ -110,20 +111,22 @@ int GifImageDecoder::Read(GifFileType* gif, GifByteType* into, int count) {
     return static_cast<int>(taken);
 }
 
-std::string GifImageDecoder::start(const GifFrameInfo& frame) {
+std::string GifImageDecoder::start(const uint8_t* image, size_t size) {
     if (!gif_) {
         // giflib reads the header and global colour table once.
-        at_ = data_;
-        end_ = data_ + size_;
+        at_ = header_;
+        end_ = header_ + headerSize_;
         int error = 0;
         gif_ = DGifOpen(this, &Read, &error);
         if (!gif_) {
-            return GifErrorString(error) ? GifErrorString(error) : "giflib cannot open it";
+            const char* reason = GifErrorString(error);
+            return reason ? reason : "giflib cannot read its header";
         }
     }
-    // Past the image separator, up to the terminator of its data sub-blocks.
-    at_ = data_ + frame.imageStart + 1;
-    end_ = data_ + frame.imageEnd;
+    // Past the image separator: the descriptor, a colour table, the code
+    // size byte and the data sub-blocks.
+    at_ = image + 1;
+    end_ = image + size;
     const uint8_t* codeSize = at_ + 9;
     if (codeSize[-1] & 0x80) {
         codeSize += 3 * (2 << (codeSize[-1] & 7));

@@ -27,20 +27,23 @@ struct LzwExtent {
 // where such a code comes, so this measure says how many pixels to take.
 LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted);
 
-// The images of a GIF held in memory, decoded by giflib one at a time and in
-// any order. giflib reads the bytes from our buffer, each image only up to
-// the end of its data sub-blocks.
+// The images of a GIF, decoded by giflib one at a time and in any order.
+// giflib reads our buffers: the file's header once, then each image's bytes
+// only up to the end of its data sub-blocks.
 class GifImageDecoder {
 public:
-    // `data` (the whole file, `size` bytes) must outlive the decoder.
-    GifImageDecoder(const uint8_t* data, size_t size);
+    // `header` (signature, screen descriptor and global colour table,
+    // `size` bytes) must outlive the decoder.
+    GifImageDecoder(const uint8_t* header, size_t size);
     ~GifImageDecoder();
     GifImageDecoder(const GifImageDecoder&) = delete;
     GifImageDecoder& operator=(const GifImageDecoder&) = delete;
 
-    // Reads the descriptor and colour table of `frame` and prepares its
-    // pixels. Empty when they can be read; otherwise why they cannot.
-    std::string start(const GifFrameInfo& frame);
+    // Reads the descriptor and colour table of an image and prepares its
+    // pixels: `image` holds its `size` bytes from the image separator to
+    // the terminator of its data sub-blocks, and must stay until the next
+    // start(). Empty when its pixels can be read; otherwise why they cannot.
+    std::string start(const uint8_t* image, size_t size);
     // The colour table of the image started: its own, else the global one;
     // null when the file has neither.
     const ColorMapObject* colours() const;
@@ -50,8 +53,8 @@ public:
 private:
     static int Read(GifFileType* gif, GifByteType* into, int count);
 
-    const uint8_t* data_;
-    size_t size_;
+    const uint8_t* header_;
+    size_t headerSize_;
     const uint8_t* at_ = nullptr;  // giflib's next byte
     const uint8_t* end_ = nullptr; // one past the last byte giflib may read
     GifFileType* gif_ = nullptr;

@@ -468,6 +468,44 @@ TEST(GifComposerTest, DrawsEveryRowOfLowInterlacedImages) {
     }
 }
 
+// A file over 4 MiB is read an image at a time rather than whole: the same
+// frames; and an image lost after the layout was read (the file cut short
+// while it is converted) fails with the frame, as does a frame drawn over
+// it, while the frames before it and a later start over are good.
+TEST(GifComposerTest, ReadsLargeFilesAnImageAtATime) {
+    test::TempDir dir;
+    const std::vector<Image> images = {{0, 0, 40, 30, 1}, {0, 0, 40, 30, 2}, {0, 0, 4, 4, 3}};
+    const std::string small = MakeGif(40, 30, images);
+    const GifLayout layout = ReadGifLayout(dir.write("small.gif", small));
+    ASSERT_EQ(layout.frames.size(), 3u);
+    // A comment of 4 MiB between frames 1 and 2.
+    std::string comment = "\x21\xFE";
+    for (int block = 0; block < (4 << 20) / 255 + 1; ++block) {
+        comment += '\xFF' + std::string(255, 'c');
+    }
+    comment += '\0';
+    std::string large = small;
+    large.insert(layout.frames[1].imageStart - 8, comment); // before frame 2's control
+    const std::string path = dir.write("large.gif", large);
+    GifComposer whole(dir / "small.gif");
+    GifComposer inOrder(path);
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(Difference(inOrder.frame(index), whole.frame(index)), "") << index;
+    }
+
+    GifComposer cut(path);
+    GifComposer alone(path);
+    fs::resize_file(path, ReadGifLayout(path).frames[1].imageStart + 20);
+    const auto first = [](int, int) { return 1; };
+    ExpectPixels(cut.frame(0), 40, 30, first);
+    EXPECT_FALSE(cut.frame(1));
+    EXPECT_EQ(cut.failure(), "cannot decode frame 2: the file ends inside it");
+    ExpectPixels(cut.frame(0), 40, 30, first);
+    // Frame 3 covers only a corner of frame 2, so it needs frame 2 drawn.
+    EXPECT_FALSE(alone.frame(2));
+    EXPECT_EQ(alone.failure(), "cannot decode frame 2: the file ends inside it");
+}
+
 // Pixels past the colour table show the grey FreeImage's palette starts with.
 TEST(GifComposerTest, MatchesTheLibraryForPixelsPastTheColourTable) {
     test::TempDir dir;
