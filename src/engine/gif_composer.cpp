@@ -44,8 +44,16 @@ void DrawRow32(BYTE* row, const BYTE* from, int width, const Colours& colours, i
 void DrawRow24(BYTE* into, const BYTE* from, int width, const Colours& colours, int transparent) {
     if (transparent < 0 && width > 0) {
         // Four bytes a pixel, the fourth overwritten by the next pixel; the
-        // last one is three, so nothing past the row is touched.
-        for (int x = 0; x < width - 1; ++x, into += 3) {
+        // last one is three, so nothing past the row is touched. Four pixels
+        // a turn keep the loop's own work small beside the copies.
+        int x = 0;
+        for (; x + 4 < width; x += 4, into += 12) {
+            std::memcpy(into, &colours[from[x]], 4);
+            std::memcpy(into + 3, &colours[from[x + 1]], 4);
+            std::memcpy(into + 6, &colours[from[x + 2]], 4);
+            std::memcpy(into + 9, &colours[from[x + 3]], 4);
+        }
+        for (; x < width - 1; ++x, into += 3) {
             std::memcpy(into, &colours[from[x]], 4);
         }
         std::memcpy(into, &colours[from[width - 1]], 3);
@@ -85,6 +93,16 @@ std::string ReadAt(int fd, uint64_t offset, uint8_t* into, size_t count) {
         got += static_cast<size_t>(read);
     }
     return {};
+}
+
+// The LZW data of an image given from its separator on: the code size byte
+// after the descriptor and the local colour table.
+const uint8_t* LzwData(const uint8_t* image) {
+    const uint8_t* at = image + 10;
+    if (at[-1] & 0x80) {
+        at += 3 * (2 << (at[-1] & 7));
+    }
+    return at;
 }
 
 // The rows of an image in the order its data give them: top to bottom, or
@@ -389,13 +407,8 @@ const uint8_t* GifComposer::imageBytes(int index) {
 
 LzwExtent GifComposer::measure(int index, const Rect& area, const uint8_t* image) {
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
-    // The code size byte follows the descriptor and the local colour table.
-    const uint8_t* at = image + 10;
-    if (at[-1] & 0x80) {
-        at += 3 * (2 << (at[-1] & 7));
-    }
-    const LzwExtent extent = MeasureLzw(at, image + (info.imageEnd - info.imageStart),
-                                        int64_t{info.width} * rowsNeeded(index, area));
+    const LzwExtent extent = MeasureLzw(LzwData(image), image + (info.imageEnd - info.imageStart),
+                                        int64_t{info.width} * rowsNeeded(index, area), codes_);
     wholes_[static_cast<size_t>(index)] = extent.end == LzwExtent::End::Whole ? 1 : 0;
     return extent;
 }
@@ -437,23 +450,38 @@ GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
         undecodable_ = std::move(problem);
         return Drawn::Undecodable;
     }
-    const LzwExtent extent = measure(index, area, image);
-    if (extent.pixels == 0) {
-        undecodable_ = extent.end == LzwExtent::End::BadCode
-                           ? "its image data start with a bad code"
-                           : "its image data hold no pixels";
-        return Drawn::Undecodable;
-    }
-    const Rect screen{0, 0, layout_.screenWidth, layout_.screenHeight};
-    if (extent.end != LzwExtent::End::Whole) {
-        warn(index, "frame " + FrameNumber(index) +
-                        (extent.end == LzwExtent::End::Short ? ": the image data end early"
-                                                             : ": the image data hold a bad code") +
-                        "; drawn as far as they go");
-        if (unfilled_) {
-            fillBackground(screen);
-            unfilled_ = false;
+    // Most data are good: a cheap walk finds no bad code, and giflib is left
+    // to stop where they end. Only data with a bad code, or that giflib stops
+    // short on, are measured pixel by pixel, and drawn just that far.
+    const uint8_t* data = LzwData(image);
+    const uint8_t* dataEnd = image + (info.imageEnd - info.imageStart);
+    const int64_t wanted = int64_t{info.width} * rows;
+    LzwExtent extent{wanted, LzwExtent::End::Whole};
+    bool measured = false;
+    auto measureIt = [&] {
+        extent = measure(index, area, image);
+        measured = true;
+        if (extent.pixels == 0) {
+            undecodable_ = extent.end == LzwExtent::End::BadCode
+                               ? "its image data start with a bad code"
+                               : "its image data hold no pixels";
+            return false;
         }
+        if (extent.end != LzwExtent::End::Whole) {
+            warn(index,
+                 "frame " + FrameNumber(index) +
+                     (extent.end == LzwExtent::End::Short ? ": the image data end early"
+                                                          : ": the image data hold a bad code") +
+                     "; drawn as far as they go");
+            if (unfilled_) {
+                fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
+                unfilled_ = false;
+            }
+        }
+        return true;
+    };
+    if (LzwHasBadCode(data, dataEnd, codes_) && !measureIt()) {
+        return Drawn::Undecodable;
     }
 
     // FreeImage's palette for a frame: its own colour table, else the
@@ -478,29 +506,46 @@ GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
     const int width = area.right - area.left;
     const auto drawRow = pixelBytes_ == 4 ? DrawRow32 : DrawRow24;
     row_.resize(static_cast<size_t>(info.width));
-    RowOrder order(rows, info.interlaced);
-    int64_t left = extent.pixels;
-    for (int row = order.next(); row >= 0 && left > 0; row = order.next()) {
-        const int count = static_cast<int>(std::min<int64_t>(info.width, left));
-        if (!decoder_->read(row_.data(), count)) {
-            // giflib stopped short of what the codes promised: the rows it
-            // did not give keep what lies under them.
-            warn(index, "frame " + FrameNumber(index) +
-                            ": the image data are damaged; drawn as far as they go");
-            for (; row >= 0 && unfilled_; row = order.next()) {
-                if (info.top + row < area.bottom) {
-                    fillBackground({area.left, info.top + row, area.right, info.top + row + 1});
+    // Draws the first `pixels` of the image; false where giflib stops first,
+    // the rows it did not give left as they are.
+    auto paint = [&](int64_t pixels) {
+        RowOrder order(rows, info.interlaced);
+        for (int row = order.next(); row >= 0 && pixels > 0; row = order.next()) {
+            const int count = static_cast<int>(std::min<int64_t>(info.width, pixels));
+            if (!decoder_->read(row_.data(), count)) {
+                for (; row >= 0 && unfilled_; row = order.next()) {
+                    if (info.top + row < area.bottom) {
+                        fillBackground({area.left, info.top + row, area.right, info.top + row + 1});
+                    }
                 }
+                return false;
             }
-            break;
+            const int y = info.top + row;
+            if (y < area.bottom) {
+                drawRow(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, row_.data(),
+                        std::min(count, width), colours, transparent);
+            }
+            pixels -= count;
         }
-        const int y = info.top + row;
-        if (y < area.bottom) {
-            drawRow(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, row_.data(),
-                    std::min(count, width), colours, transparent);
-        }
-        left -= count;
+        return true;
+    };
+    if (paint(extent.pixels)) {
+        wholes_[static_cast<size_t>(index)] = extent.end == LzwExtent::End::Whole ? 1 : 0;
+        return Drawn::Yes;
     }
+    if (!measured) {
+        // Good data that end early: drawn again, exactly as far as they go.
+        if (!measureIt()) {
+            return Drawn::Undecodable;
+        }
+        decoder_->start(image, info.imageEnd - info.imageStart);
+        if (paint(extent.pixels)) {
+            return Drawn::Yes;
+        }
+    }
+    // giflib stopped short of what the codes promised.
+    warn(index,
+         "frame " + FrameNumber(index) + ": the image data are damaged; drawn as far as they go");
     return Drawn::Yes;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zd {
 
@@ -25,7 +26,13 @@ struct LzwExtent {
 // `end`) counting the pixels each gives, without producing any. giflib
 // decodes a code beyond its table into pixels of its own making; we stop
 // where such a code comes, so this measure says how many pixels to take.
-LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted);
+// `scratch` is working memory, kept by the caller from one image to the next.
+LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted,
+                     std::vector<uint8_t>& scratch);
+// Whether a bad code comes before the end code or the end of the data: the
+// same walk without counting pixels, a cheaper check of data that are almost
+// always good (where good data end early, giflib stops by itself).
+bool LzwHasBadCode(const uint8_t* data, const uint8_t* end, std::vector<uint8_t>& scratch);
 
 // The images of a GIF, decoded by giflib one at a time and in any order.
 // giflib reads our buffers: the file's header once, then each image's bytes
