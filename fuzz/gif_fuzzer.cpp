@@ -26,7 +26,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = zd::fuzz::WriteScratch(data, size, ".gif");
-    const int64_t budget = zd::PixelBudgetOf(zd::kDefaultMegapixels);
+    // A smaller pixel budget than the program's: a larger canvas costs time
+    // in proportion and reaches no other code, and a few frames of a 30 MP
+    // screen would take one input past the timeout.
+    const int64_t budget = zd::PixelBudgetOf(4);
     // With alpha, as the chain takes frames, and without, as they are
     // written when the chain leaves them alone.
     for (int depth : {32, 24}) {
