@@ -418,7 +418,7 @@ TEST(GifComposerTest, KeepsTheWholeImagesBeforeDamagedBlocks) {
     const GifLayout cutLayout = ReadGifLayout(dir.write("cut.gif", cut));
     ASSERT_EQ(cutLayout.frames.size(), 2u);
     struct Case {
-        std::string name, bytes;
+        std::string name, bytes; // no bytes: the fixture of that name
         int frames;
         std::string outcome; // the warning, or the failure of a refused file
     };
@@ -432,14 +432,15 @@ TEST(GifComposerTest, KeepsTheWholeImagesBeforeDamagedBlocks) {
          "after frame 1: the file ends inside image 2; the rest of the file is left out"},
         {"cut-first.gif", cut.substr(0, cutLayout.frames[0].imageStart + 12), 0,
          "cannot read it as a GIF: the file ends inside image 1"},
-        {"fixture", "", 1,
+        {"pillow_test_extents_transparency.gif", "", 1,
          "after frame 1: an unknown block at byte 207; the rest of the file is left out"},
+        {"wuffs_hippopotamus.interlaced.truncated.gif", "", 0,
+         "cannot read it as a GIF: the file ends inside image 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = c.bytes.empty() ? ZD_FIXTURES
-                                     "/pillow_test_extents_transparency.gif"
-                                                 : dir.write(c.name, c.bytes);
+        const std::string path =
+            c.bytes.empty() ? std::string(ZD_FIXTURES "/") + c.name : dir.write(c.name, c.bytes);
         GifComposer composer(path);
         ASSERT_EQ(composer.pageCount(), c.frames);
         for (int index = 0; index < c.frames; ++index) {
