@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer)
-# into build-fuzz/ and runs each for FUZZ_SECONDS (default 60; four targets,
-# so a CI step stays under five minutes). A crash, leak, sanitizer report or
+# into build-fuzz/ and runs each for FUZZ_SECONDS (default 60; five targets,
+# so a CI step stays under six minutes). A crash, leak, sanitizer report or
 # timeout ends the script with a non-zero status and leaves the input as
 # build-fuzz/findings/<target>/crash-* (or leak-*, timeout-*).
 #
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build-fuzz}
-targets=${*:-gif list_file settings options}
+targets=${*:-gif lzw list_file settings options}
 
 if ! command -v clang++ >/dev/null 2>&1 ||
    ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
@@ -36,6 +36,7 @@ seed() {
     done
 }
 seed gif samples/*.gif samples/*/*.gif tests/data/gif/*.gif
+seed lzw fuzz/seeds/lzw/*
 seed list_file fuzz/seeds/list_file/*
 seed settings tests/data/settings/*.ini fuzz/seeds/settings/*
 seed options fuzz/seeds/options/*

@@ -4,8 +4,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <system_error>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zd {
@@ -43,8 +44,16 @@ void DrawRow32(BYTE* row, const BYTE* from, int width, const Colours& colours, i
 void DrawRow24(BYTE* into, const BYTE* from, int width, const Colours& colours, int transparent) {
     if (transparent < 0 && width > 0) {
         // Four bytes a pixel, the fourth overwritten by the next pixel; the
-        // last one is three, so nothing past the row is touched.
-        for (int x = 0; x < width - 1; ++x, into += 3) {
+        // last one is three, so nothing past the row is touched. Four pixels
+        // a turn keep the loop's own work small beside the copies.
+        int x = 0;
+        for (; x + 4 < width; x += 4, into += 12) {
+            std::memcpy(into, &colours[from[x]], 4);
+            std::memcpy(into + 3, &colours[from[x + 1]], 4);
+            std::memcpy(into + 6, &colours[from[x + 2]], 4);
+            std::memcpy(into + 9, &colours[from[x + 3]], 4);
+        }
+        for (; x < width - 1; ++x, into += 3) {
             std::memcpy(into, &colours[from[x]], 4);
         }
         std::memcpy(into, &colours[from[width - 1]], 3);
@@ -57,16 +66,102 @@ void DrawRow24(BYTE* into, const BYTE* from, int width, const Colours& colours, 
     }
 }
 
+// Files up to this size are read whole, once, and every image is decoded
+// from there; a larger file is read an image at a time, so memory holds no
+// more of it than this (the size of the table FreeImage's GIF reader cleared
+// for every frame it decoded).
+constexpr uint64_t kWholeFileBytes = uint64_t{4} << 20;
+
+// Workers open files side by side: the thread-safe text of errno.
+std::string ErrnoText() {
+    return std::generic_category().message(errno);
+}
+
+// Reads `count` bytes at `offset` into `into`; why not, when it cannot.
+std::string ReadAt(int fd, uint64_t offset, uint8_t* into, size_t count) {
+    for (size_t got = 0; got < count;) {
+        const ssize_t read = pread(fd, into + got, count - got, static_cast<off_t>(offset + got));
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read < 0) {
+            return ErrnoText();
+        }
+        if (read == 0) {
+            return "the file ends inside it";
+        }
+        got += static_cast<size_t>(read);
+    }
+    return {};
+}
+
+// The LZW data of an image given from its separator on: the code size byte
+// after the descriptor and the local colour table.
+const uint8_t* LzwData(const uint8_t* image) {
+    const uint8_t* at = image + 10;
+    if (at[-1] & 0x80) {
+        at += 3 * (2 << (at[-1] & 7));
+    }
+    return at;
+}
+
+// The rows of an image in the order its data give them: top to bottom, or
+// in the four passes of an interlaced image.
+class RowOrder {
+public:
+    RowOrder(int height, bool interlaced) : height_(height), interlaced_(interlaced) {}
+
+    // The next row, -1 after the last.
+    int next() {
+        if (!interlaced_) {
+            return row_ < height_ ? row_++ : -1;
+        }
+        static constexpr int kStart[] = {0, 4, 2, 1};
+        static constexpr int kStep[] = {8, 8, 4, 2};
+        while (pass_ < 4) {
+            if (row_ < height_) {
+                const int row = row_;
+                row_ += kStep[pass_];
+                return row;
+            }
+            if (++pass_ < 4) {
+                row_ = kStart[pass_];
+            }
+        }
+        return -1;
+    }
+
+private:
+    int height_;
+    bool interlaced_;
+    int pass_ = 0;
+    int row_ = 0;
+};
+
 } // namespace
 
 GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth)
-    : file_(std::fopen(path.c_str(), "rb"), &std::fclose), pixelBudget_(pixelBudget),
-      pixelBytes_(depth == 24 ? 3 : 4) {
-    if (!file_) {
-        failure_ = std::string("cannot open it: ") + std::strerror(errno);
+    : file_(nullptr, &std::fclose), pixelBudget_(pixelBudget), pixelBytes_(depth == 24 ? 3 : 4) {
+    file_.reset(std::fopen(path.c_str(), "rb"));
+    struct stat status {};
+    if (!file_ || fstat(fileno(file_.get()), &status) != 0) {
+        failure_ = "cannot open it: " + ErrnoText();
+        file_.reset();
         return;
     }
-    layout_ = ReadGifLayout(file_.get());
+    const auto size = static_cast<uint64_t>(std::max<off_t>(status.st_size, 0));
+    if (size <= kWholeFileBytes) {
+        data_.resize(size);
+        if (std::string problem = ReadAt(fileno(file_.get()), 0, data_.data(), data_.size());
+            !problem.empty()) {
+            failure_ = "cannot read it: " + problem;
+            return;
+        }
+        file_.reset();
+        layout_ = ReadGifLayout(data_.data(), data_.size());
+    } else {
+        layout_ = ReadGifLayout(file_.get());
+    }
     if (!layout_.readable) {
         layout_.frames.clear();
         failure_ = "cannot read it as a GIF: " + layout_.problem;
@@ -75,6 +170,11 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth
     if (layout_.frames.empty()) {
         failure_ = "cannot read it as a GIF: it has no images";
         return;
+    }
+    wholes_.assign(layout_.frames.size(), -1);
+    warned_.assign(layout_.frames.size(), false);
+    if (!layout_.damage.empty()) {
+        warnings_.push_back("after frame " + FrameNumber(pageCount() - 1) + ": " + layout_.damage);
     }
     // Areas no frame has drawn show the background colour, fully transparent.
     if (layout_.backgroundIndex < layout_.globalColours) {
@@ -151,7 +251,8 @@ Bitmap GifComposer::fail(std::string reason) {
 void GifComposer::restart(int index) {
     // A frame that will paint every pixel of the screen needs no background
     // under it; one that saves what it covers ("restore to previous") or is
-    // skipped unseen still does.
+    // skipped unseen still does, and so does one whose data prove short
+    // (draw() fills it then).
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
     const bool paintsAll = info.left == 0 && info.top == 0 && info.width == layout_.screenWidth &&
                            info.height == layout_.screenHeight && !info.transparentFlag() &&
@@ -159,13 +260,15 @@ void GifComposer::restart(int index) {
     if (!paintsAll) {
         fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
     }
+    unfilled_ = paintsAll;
     next_ = index;
     pending_ = GifDisposal::Leave;
 }
 
 // A frame that covers the whole screen without transparent pixels hides every
 // frame before it, and so does one covering it that is then cleared to the
-// background: a single frame far into a file starts from there.
+// background: a single frame far into a file starts from there. A cover
+// whose data end early hides nothing where they do not reach.
 void GifComposer::skipToLastCover(int index) {
     for (int at = index; at > next_; --at) {
         const GifFrameInfo& info = layout_.frames[static_cast<size_t>(at)];
@@ -178,7 +281,8 @@ void GifComposer::skipToLastCover(int index) {
             restart(at + 1);
             return;
         }
-        if (!info.transparentFlag() && (at == index || disposal == GifDisposal::Leave)) {
+        if (!info.transparentFlag() && (at == index || disposal == GifDisposal::Leave) &&
+            whole(at)) {
             restart(at);
             return;
         }
@@ -220,17 +324,25 @@ bool GifComposer::compose(int index, bool shown) {
             std::copy_n(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, bytes, into);
         }
     }
-    if (const std::string problem = layout_.frames[static_cast<size_t>(index)].dataProblem();
-        !problem.empty()) {
+    switch (draw(index, area)) {
+    case Drawn::Failed:
+        return false;
+    case Drawn::Undecodable:
         if (shown) {
-            fail("cannot decode frame " + FrameNumber(index) + ": " + problem);
+            fail("cannot decode frame " + FrameNumber(index) + ": " + undecodable_);
             return false;
         }
-        // Under a later frame it draws nothing: that frame shows what the
-        // others left, rather than failing with it.
-    } else if (!draw(index, area)) {
-        return false;
+        // The frames after it are still shown, without it.
+        warn(index, "frame " + FrameNumber(index) + ": " + undecodable_ +
+                        "; the frames after it are drawn without it");
+        if (unfilled_) {
+            fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
+        }
+        break;
+    case Drawn::Yes:
+        break;
     }
+    unfilled_ = false;
     pending_ = disposal;
     pendingArea_ = area;
     return true;
@@ -258,125 +370,183 @@ void GifComposer::fillBackground(const Rect& area) {
     }
 }
 
-bool GifComposer::draw(int index, const Rect& area) {
-    if (area.empty()) {
-        return true;
+void GifComposer::warn(int index, const std::string& text) {
+    if (!warned_[static_cast<size_t>(index)]) {
+        warned_[static_cast<size_t>(index)] = true;
+        warnings_.push_back(text);
     }
-    // Rows are stored top to bottom unless interlaced, so the decoder can
-    // stop at the screen's last row; columns cannot be cut short, and an
-    // interlaced image is decoded whole.
-    const GifFrameInfo& claimed = layout_.frames[static_cast<size_t>(index)];
-    const int rows = claimed.interlaced ? claimed.height : area.bottom - claimed.top;
-    if (int64_t{claimed.width} * rows > pixelBudget_) {
-        fail("cannot decode frame " + FrameNumber(index) + ": its image is " +
-             SizeText(claimed.width, claimed.height) + ", more than the limit of " +
-             std::to_string(pixelBudget_) + " pixels");
-        return false;
-    }
-    Bitmap image = decode(index, rows);
-    if (!image) {
-        return false;
-    }
-    if (FreeImage_GetBPP(image.get()) != 8) {
-        fail("cannot decode frame " + FrameNumber(index));
-        return false;
-    }
-    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
-    const int imageWidth = static_cast<int>(FreeImage_GetWidth(image.get()));
-    const int imageHeight = static_cast<int>(FreeImage_GetHeight(image.get()));
-    const int right = std::min(area.right, info.left + imageWidth);
-    const int bottom = std::min(area.bottom, info.top + imageHeight);
-
-    // As the library composes: the first palette entry its transparency
-    // table hides is skipped, every other pixel is drawn opaque.
-    int transparent = -1;
-    if (FreeImage_IsTransparent(image.get())) {
-        const BYTE* table = FreeImage_GetTransparencyTable(image.get());
-        const int count = FreeImage_GetTransparencyCount(image.get());
-        for (int i = 0; i < count; ++i) {
-            if (table[i] == 0) {
-                transparent = i;
-                break;
-            }
-        }
-    }
-    Colours colours;
-    const RGBQUAD* palette = FreeImage_GetPalette(image.get());
-    for (size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = palette[i];
-        colours[i].rgbReserved = 255;
-    }
-    const int width = right - area.left;
-    const auto drawRow = pixelBytes_ == 4 ? DrawRow32 : DrawRow24;
-    for (int y = area.top; y < bottom; ++y) {
-        const BYTE* from = FreeImage_GetScanLine(image.get(), imageHeight - 1 - (y - info.top)) +
-                           (area.left - info.left);
-        drawRow(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, from, width, colours,
-                transparent);
-    }
-    return true;
 }
 
-// The image alone, as a GIF of its own: the file's header and global colour
-// table, its control extension, the image and a trailer. The library reads
-// such a stream without walking every block of the whole file. The bytes are
-// read past the stdio buffer, so a file that changed since its layout was
-// read fails here rather than decoding stale data.
-//
-// The library's LZW decoder refuses no data: at a bad code it stops and
-// leaves the rest of the image at index 0. What it does refuse is an image
-// it cannot allocate; reading is the other way a frame is lost.
-Bitmap GifComposer::decode(int index, int rows) {
+// Rows are stored top to bottom unless interlaced, so decoding can stop at
+// the screen's last row; columns cannot be cut short, and an interlaced image
+// is decoded whole.
+int GifComposer::rowsNeeded(int index, const Rect& area) const {
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
-    const std::string failed = "cannot decode frame " + FrameNumber(index);
-    const uint64_t imageBytes = info.imageEnd - info.imageStart;
-    const size_t headerBytes = layout_.header.size();
-    const size_t controlBytes = info.hasControl ? 8 : 0;
-    if (imageBytes > std::numeric_limits<DWORD>::max() - headerBytes - controlBytes - 1) {
-        return fail(failed + ": its data exceeds 4 GiB");
+    return info.interlaced ? info.height : area.bottom - info.top;
+}
+
+// The bytes of image `index`, from its separator to the terminator of its
+// data sub-blocks; null, with the reason in readProblem_, when they cannot
+// be read (a large file cut short or unreadable since its layout was read).
+const uint8_t* GifComposer::imageBytes(int index) {
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    if (!file_) {
+        return data_.data() + info.imageStart;
     }
-    stream_.resize(headerBytes + controlBytes + imageBytes + 1);
-    uint8_t* at = stream_.data();
-    at = std::copy(layout_.header.begin(), layout_.header.end(), at);
-    if (info.hasControl) {
-        const std::array<uint8_t, 8> control{
-            0x21, 0xF9, 4, info.control[0], info.control[1], info.control[2], info.control[3], 0};
-        at = std::copy(control.begin(), control.end(), at);
+    if (held_ != index) {
+        held_ = -1;
+        data_.resize(info.imageEnd - info.imageStart);
+        readProblem_ = ReadAt(fileno(file_.get()), info.imageStart, data_.data(), data_.size());
+        if (!readProblem_.empty()) {
+            return nullptr;
+        }
+        held_ = index;
     }
-    const int fd = fileno(file_.get());
-    for (uint64_t got = 0; got < imageBytes;) {
-        const ssize_t read =
-            pread(fd, at + got, imageBytes - got, static_cast<off_t>(info.imageStart + got));
-        if (read < 0 && errno == EINTR) {
-            continue;
+    return data_.data();
+}
+
+LzwExtent GifComposer::measure(int index, const Rect& area, const uint8_t* image) {
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    const LzwExtent extent = MeasureLzw(LzwData(image), image + (info.imageEnd - info.imageStart),
+                                        int64_t{info.width} * rowsNeeded(index, area), codes_);
+    wholes_[static_cast<size_t>(index)] = extent.end == LzwExtent::End::Whole ? 1 : 0;
+    return extent;
+}
+
+bool GifComposer::whole(int index) {
+    if (wholes_[static_cast<size_t>(index)] < 0) {
+        const uint8_t* image = imageBytes(index);
+        if (!image) {
+            return false;
         }
-        if (read < 0) {
-            // Workers decode side by side: the thread-safe text of errno.
-            return fail(failed + ": " + std::generic_category().message(errno));
-        }
-        if (read == 0) {
-            return fail(failed + ": the file ends inside it");
-        }
-        got += static_cast<uint64_t>(read);
+        measure(index, clipped(index), image);
     }
-    at[imageBytes] = 0x3B;
-    // The descriptor's height (bytes 7 and 8 after the separator) becomes
-    // the rows wanted; the decoder ignores data past its last row.
-    if (rows < info.height) {
-        at[7] = static_cast<uint8_t>(rows & 0xFF);
-        at[8] = static_cast<uint8_t>(rows >> 8);
+    return wholes_[static_cast<size_t>(index)] == 1;
+}
+
+GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
+    if (area.empty()) {
+        return Drawn::Yes;
+    }
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    const int rows = rowsNeeded(index, area);
+    if (int64_t{info.width} * rows > pixelBudget_) {
+        fail("cannot decode frame " + FrameNumber(index) + ": its image is " +
+             SizeText(info.width, info.height) + ", more than the limit of " +
+             std::to_string(pixelBudget_) + " pixels");
+        return Drawn::Failed;
+    }
+    const uint8_t* image = imageBytes(index);
+    if (!image) {
+        fail("cannot decode frame " + FrameNumber(index) + ": " + readProblem_);
+        return Drawn::Failed;
+    }
+    if (!decoder_) {
+        decoder_ = std::make_unique<GifImageDecoder>(
+            reinterpret_cast<const uint8_t*>(layout_.header.data()), layout_.header.size());
+    }
+    if (std::string problem = decoder_->start(image, info.imageEnd - info.imageStart);
+        !problem.empty()) {
+        undecodable_ = std::move(problem);
+        return Drawn::Undecodable;
+    }
+    // Most data are good: a cheap walk finds no bad code, and giflib is left
+    // to stop where they end. Only data with a bad code, or that giflib stops
+    // short on, are measured pixel by pixel, and drawn just that far.
+    const uint8_t* data = LzwData(image);
+    const uint8_t* dataEnd = image + (info.imageEnd - info.imageStart);
+    const int64_t wanted = int64_t{info.width} * rows;
+    LzwExtent extent{wanted, LzwExtent::End::Whole};
+    bool measured = false;
+    auto measureIt = [&] {
+        extent = measure(index, area, image);
+        measured = true;
+        if (extent.pixels == 0) {
+            undecodable_ = extent.end == LzwExtent::End::BadCode
+                               ? "its image data start with a bad code"
+                               : "its image data hold no pixels";
+            return false;
+        }
+        if (extent.end != LzwExtent::End::Whole) {
+            warn(index,
+                 "frame " + FrameNumber(index) +
+                     (extent.end == LzwExtent::End::Short ? ": the image data end early"
+                                                          : ": the image data hold a bad code") +
+                     "; drawn as far as they go");
+            if (unfilled_) {
+                fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
+                unfilled_ = false;
+            }
+        }
+        return true;
+    };
+    if (LzwHasBadCode(data, dataEnd, codes_) && !measureIt()) {
+        return Drawn::Undecodable;
     }
 
-    FIMEMORY* memory = FreeImage_OpenMemory(stream_.data(), static_cast<DWORD>(stream_.size()));
-    if (!memory) {
-        return fail(failed + ": out of memory");
+    // FreeImage's palette for a frame: its own colour table, else the
+    // global one, over the grey ramp a new 8-bit bitmap starts with; a pixel
+    // past the table (or of a file without one) shows that grey.
+    Colours colours;
+    const ColorMapObject* map = decoder_->colours();
+    for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
+        const auto grey = static_cast<BYTE>(i);
+        colours[static_cast<size_t>(i)] = {grey, grey, grey, 255};
     }
-    Bitmap image(FreeImage_LoadFromMemory(FIF_GIF, memory, GIF_LOAD256));
-    FreeImage_CloseMemory(memory);
-    if (!image) {
-        return fail(failed);
+    if (map) {
+        const int count = std::min(map->ColorCount, static_cast<int>(colours.size()));
+        for (int i = 0; i < count; ++i) {
+            const GifColorType& entry = map->Colors[i];
+            colours[static_cast<size_t>(i)] = {entry.Blue, entry.Green, entry.Red, 255};
+        }
     }
-    return image;
+    // Pixels of the transparent index leave the canvas as it is.
+    const int transparent = info.transparentFlag() ? info.control[3] : -1;
+
+    const int width = area.right - area.left;
+    const auto drawRow = pixelBytes_ == 4 ? DrawRow32 : DrawRow24;
+    row_.resize(static_cast<size_t>(info.width));
+    // Draws the first `pixels` of the image; false where giflib stops first,
+    // the rows it did not give left as they are.
+    auto paint = [&](int64_t pixels) {
+        RowOrder order(rows, info.interlaced);
+        for (int row = order.next(); row >= 0 && pixels > 0; row = order.next()) {
+            const int count = static_cast<int>(std::min<int64_t>(info.width, pixels));
+            if (!decoder_->read(row_.data(), count)) {
+                for (; row >= 0 && unfilled_; row = order.next()) {
+                    if (info.top + row < area.bottom) {
+                        fillBackground({area.left, info.top + row, area.right, info.top + row + 1});
+                    }
+                }
+                return false;
+            }
+            const int y = info.top + row;
+            if (y < area.bottom) {
+                drawRow(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, row_.data(),
+                        std::min(count, width), colours, transparent);
+            }
+            pixels -= count;
+        }
+        return true;
+    };
+    if (paint(extent.pixels)) {
+        wholes_[static_cast<size_t>(index)] = extent.end == LzwExtent::End::Whole ? 1 : 0;
+        return Drawn::Yes;
+    }
+    if (!measured) {
+        // Good data that end early: drawn again, exactly as far as they go.
+        if (!measureIt()) {
+            return Drawn::Undecodable;
+        }
+        decoder_->start(image, info.imageEnd - info.imageStart);
+        if (paint(extent.pixels)) {
+            return Drawn::Yes;
+        }
+    }
+    // giflib stopped short of what the codes promised.
+    warn(index,
+         "frame " + FrameNumber(index) + ": the image data are damaged; drawn as far as they go");
+    return Drawn::Yes;
 }
 
 } // namespace zd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/bitmap.h"
+#include "engine/gif_image_decoder.h"
 #include "engine/gif_layout.h"
 #include "engine/pixel_budget.h"
 
@@ -15,17 +16,30 @@ namespace zd {
 inline constexpr int kComposedDepth = 32;
 
 // The frames of a GIF as the animation shows them, composed in one pass over
-// one running canvas. Each image is decoded by the library as raw frame data
-// from a small stream holding just that image, so converting every frame
-// costs time linear in their number, and memory holds the canvas, the part
-// of it a "restore to previous" frame covers and the frame in hand, besides a
-// record of where each image lies in the file (40 bytes an image).
+// one running canvas. A file up to 4 MiB is read once into memory, a larger
+// one an image at a time; giflib decodes each image from there a row at a
+// time, straight onto the canvas, so converting every frame costs time
+// linear in their number, and memory holds at most 4 MiB of the file (or the
+// image in hand), the canvas, the part of it a "restore to previous" frame
+// covers and one row, besides a record of where each image lies in the file
+// (40 bytes an image).
 //
-// The frames equal those of the library's own playback composition, except
+// The frames equal those of FreeImage's own playback composition, except
 // where that is wrong: a frame reaching beyond the logical screen is clipped
-// to it (the library writes outside its canvas), and an image without a
-// graphic control extension is left in place (the library reads the file
-// signature as its control fields and clears it to the background).
+// to it (FreeImage writes outside its canvas), an image without a graphic
+// control extension is left in place (FreeImage reads the file signature as
+// its control fields and clears it to the background), and damaged data add
+// nothing of their own making:
+// - image data that end early, or turn bad (a code the LZW table cannot
+//   hold), are drawn as far as they go; the pixels they do not reach keep
+//   what lies under them (FreeImage paints them with colour 0), and a
+//   warning names the frame;
+// - an image whose data give no pixel at all (no data sub-blocks, or a code
+//   size above 8) fails when asked for, and the frames after it are drawn
+//   without it, with a warning;
+// - damage in the file's blocks after whole images (a second file glued on,
+//   a missing trailer) leaves those images readable, with a warning; a file
+//   without a whole image is refused as before.
 class GifComposer {
 public:
     // No canvas or frame image larger than `pixelBudget` pixels is allocated:
@@ -59,8 +73,9 @@ public:
     // After a null frame: a short reason naming the frame as a user counts
     // them, from 1 ("cannot decode frame 3", "cannot compose frame 1: ...").
     const std::string& failure() const { return failure_; }
-    // Damage the frames were drawn around, each naming its frame; the
-    // frames given still count as good.
+    // What was drawn short or left out, once each, naming the frame as a user
+    // counts them ("frame 3: the image data end early; drawn as far as they
+    // go", "after frame 1: an unknown block at byte 207; ...").
     const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
@@ -69,17 +84,29 @@ private:
         bool empty() const { return left >= right || top >= bottom; }
     };
 
+    enum class Drawn { Yes, Failed, Undecodable };
+
     void restart(int index);
     void fillBackground(const Rect& area);
     void skipToLastCover(int index);
     bool compose(int index, bool shown);
-    bool draw(int index, const Rect& area);
-    Bitmap decode(int index, int rows);
+    Drawn draw(int index, const Rect& area);
+    int rowsNeeded(int index, const Rect& area) const;
+    const uint8_t* imageBytes(int index);
+    LzwExtent measure(int index, const Rect& area, const uint8_t* image);
+    bool whole(int index);
     Bitmap fail(std::string reason);
+    void warn(int index, const std::string& text);
     Rect clipped(int index) const;
 
+    // Open while a large file is read an image at a time; null once a small
+    // one is read whole.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+    std::vector<uint8_t> data_; // the whole file, or image held_ of a large one
+    int held_ = -1;
+    std::string readProblem_;
     GifLayout layout_;
+    std::unique_ptr<GifImageDecoder> decoder_;
     int64_t pixelBudget_;
     int pixelBytes_; // 4 or 3
     RGBQUAD background_{};
@@ -87,9 +114,14 @@ private:
     int next_ = 0;                             // the frame compose() takes next
     GifDisposal pending_ = GifDisposal::Leave; // disposal owed by frame next_ - 1
     Rect pendingArea_;
-    std::vector<BYTE> saved_;     // pendingArea_ of the canvas before a "previous" frame
-    std::vector<uint8_t> stream_; // the one-image GIF handed to the decoder
+    bool unfilled_ = false;      // restart() left the background out for frame next_
+    std::vector<BYTE> saved_;    // pendingArea_ of the canvas before a "previous" frame
+    std::vector<uint8_t> row_;   // the row in hand, as palette indices
+    std::vector<uint8_t> codes_; // working memory of MeasureLzw
+    std::vector<int8_t> wholes_; // per frame: 1 its data give every pixel, 0 not, -1 unknown
+    std::vector<bool> warned_;   // per frame: a warning names it already
     std::string failure_;
+    std::string undecodable_; // why draw() found no pixel to draw
     std::vector<std::string> warnings_;
 };
 

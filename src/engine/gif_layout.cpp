@@ -11,24 +11,27 @@ namespace zd {
 
 namespace {
 
-// Reads a file front to back through a buffer; skips beyond the buffer seek.
-// Nothing is read past the file's size, which is taken once at the start.
+// Reads a file front to back through a buffer, or bytes already in memory;
+// skips beyond the buffer seek. Nothing is read past the file's size, which
+// is taken once at the start.
 class Reader {
 public:
-    explicit Reader(std::FILE* file) : file_(file) {
+    explicit Reader(std::FILE* file) : file_(file), window_(buffer_) {
         struct stat status {};
         if (fstat(fileno(file), &status) == 0) {
             size_ = static_cast<uint64_t>(status.st_size);
         }
     }
+    Reader(const uint8_t* data, size_t size) : size_(size), window_(data), filled_(size) {}
 
     uint64_t position() const { return base_ + at_; }
+    uint64_t size() const { return size_; }
 
     int byte() {
         if (at_ == filled_ && !refill()) {
             return -1;
         }
-        return buffer_[at_++];
+        return window_[at_++];
     }
 
     int word() {
@@ -65,7 +68,14 @@ public:
     }
 
     bool readAt(uint64_t offset, uint8_t* into, size_t count) {
-        if (offset + count > size_ || fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        if (offset + count > size_) {
+            return false;
+        }
+        if (!file_) {
+            std::memcpy(into, window_ + offset, count);
+            return true;
+        }
+        if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
             return false;
         }
         base_ = offset + count;
@@ -75,19 +85,25 @@ public:
 
 private:
     bool refill() {
+        if (!file_) {
+            return false;
+        }
         base_ += filled_;
         at_ = 0;
         filled_ = std::fread(buffer_, 1, sizeof buffer_, file_);
         return filled_ > 0;
     }
 
-    std::FILE* file_;
+    std::FILE* file_ = nullptr; // null for bytes in memory
     uint64_t size_ = 0;
-    uint64_t base_ = 0; // file offset of buffer_[0]
+    const uint8_t* window_;
+    uint64_t base_ = 0; // file offset of window_[0]
     size_t at_ = 0;
     size_t filled_ = 0;
     uint8_t buffer_[65536];
 };
+
+GifLayout ReadLayout(Reader& reader);
 
 int ColourTableEntries(int packed) {
     return (packed & 0x80) ? 2 << (packed & 7) : 0;
@@ -115,17 +131,6 @@ GifDisposal GifFrameInfo::disposal() const {
     }
 }
 
-std::string GifFrameInfo::dataProblem() const {
-    if (codeSize > kLargestCodeSize) {
-        return "its LZW code size is " + std::to_string(codeSize) + ", more than " +
-               std::to_string(kLargestCodeSize);
-    }
-    if (!hasData) {
-        return "it has no image data";
-    }
-    return {};
-}
-
 bool GifLayout::framesInsideScreen() const {
     for (const GifFrameInfo& frame : frames) {
         if (frame.left + frame.width > screenWidth || frame.top + frame.height > screenHeight) {
@@ -147,10 +152,21 @@ GifLayout ReadGifLayout(const std::string& path) {
 }
 
 GifLayout ReadGifLayout(std::FILE* file) {
-    GifLayout layout;
     auto reader = std::make_unique<Reader>(file);
+    return ReadLayout(*reader);
+}
+
+GifLayout ReadGifLayout(const uint8_t* data, size_t size) {
+    auto reader = std::make_unique<Reader>(data, size);
+    return ReadLayout(*reader);
+}
+
+namespace {
+
+GifLayout ReadLayout(Reader& reader) {
+    GifLayout layout;
     for (int i = 0; i < 13; ++i) {
-        int value = reader->byte();
+        int value = reader.byte();
         if (value < 0) {
             layout.problem = "the file ends inside its header";
             return layout;
@@ -167,7 +183,7 @@ GifLayout ReadGifLayout(std::FILE* file) {
     layout.backgroundIndex = headerByte(11);
     layout.globalColours = ColourTableEntries(headerByte(10));
     for (int i = 0; i < 3 * layout.globalColours; ++i) {
-        int value = reader->byte();
+        int value = reader.byte();
         if (value < 0) {
             layout.problem = "the file ends inside its colour table";
             return layout;
@@ -180,64 +196,75 @@ GifLayout ReadGifLayout(std::FILE* file) {
     // byte says.
     std::vector<uint64_t> controlAt; // offset of the packed byte, 0 for none
     uint64_t pendingControl = 0;
+    std::string problem;
     for (;;) {
-        int block = reader->byte();
+        int block = reader.byte();
         if (block < 0) {
-            layout.problem = "the file ends before its trailer";
-            return layout;
+            problem = "the file ends before its trailer";
+            break;
         }
         if (block == 0x3B) {
             break;
         }
         if (block == 0x2C) {
             GifFrameInfo frame;
-            frame.imageStart = reader->position() - 1;
-            frame.left = reader->word();
-            frame.top = reader->word();
-            frame.width = reader->word();
-            frame.height = reader->word();
-            int packed = reader->byte();
+            frame.imageStart = reader.position() - 1;
+            frame.left = reader.word();
+            frame.top = reader.word();
+            frame.width = reader.word();
+            frame.height = reader.word();
+            int packed = reader.byte();
             frame.interlaced = packed >= 0 && (packed & 0x40) != 0;
-            const int codeSize =
-                packed < 0 || !reader->skip(3 * static_cast<uint64_t>(ColourTableEntries(packed)))
-                    ? -1
-                    : reader->byte();
-            const uint64_t dataStart = reader->position();
-            if (codeSize < 0 || !reader->skipSubBlocks()) {
-                layout.problem =
-                    "the file ends inside image " + std::to_string(layout.frames.size() + 1);
-                return layout;
+            if (packed < 0 ||
+                !reader.skip(3 * static_cast<uint64_t>(ColourTableEntries(packed)) + 1) ||
+                !reader.skipSubBlocks()) {
+                problem = "the file ends inside image " + std::to_string(layout.frames.size() + 1);
+                break;
             }
-            frame.imageEnd = reader->position();
-            frame.codeSize = codeSize;
-            frame.hasData = frame.imageEnd > dataStart + 1;
+            frame.imageEnd = reader.position();
             frame.hasControl = pendingControl != 0;
             controlAt.push_back(pendingControl);
             pendingControl = 0;
             layout.frames.push_back(frame);
         } else if (block == 0x21) {
-            int label = reader->byte();
+            int label = reader.byte();
             if (label == 0xF9) {
-                pendingControl = reader->position() + 1;
+                pendingControl = reader.position() + 1;
             }
-            if (label < 0 || !reader->skipSubBlocks()) {
-                layout.problem = "the file ends inside an extension";
-                return layout;
+            if (label < 0 || !reader.skipSubBlocks()) {
+                problem = "the file ends inside an extension";
+                break;
             }
         } else {
-            layout.problem = "an unknown block at byte " + std::to_string(reader->position() - 1);
-            return layout;
+            problem = "an unknown block at byte " + std::to_string(reader.position() - 1);
+            break;
         }
     }
     for (size_t i = 0; i < layout.frames.size(); ++i) {
         GifFrameInfo& frame = layout.frames[i];
-        if (frame.hasControl && !reader->readAt(controlAt[i], frame.control.data(), 4)) {
+        if (frame.hasControl && !reader.readAt(controlAt[i], frame.control.data(), 4)) {
             layout.problem = "the controls of image " + std::to_string(i + 1) + " cannot be read";
+            layout.frames.clear();
             return layout;
+        }
+    }
+    if (!problem.empty() && layout.frames.empty()) {
+        layout.problem = problem;
+        return layout;
+    }
+    // Damage after whole images leaves them readable; only what follows
+    // the last of them is lost.
+    if (!problem.empty()) {
+        const uint64_t lastEnd = layout.frames.back().imageEnd;
+        layout.damage = problem;
+        if (reader.size() > lastEnd && problem != "the file ends before its trailer") {
+            layout.damage += "; the rest of the file is left out";
         }
     }
     layout.readable = true;
     return layout;
 }
+
+} // namespace
 
 } // namespace zd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -9,9 +10,6 @@
 namespace zd {
 
 enum class GifDisposal { Leave, Background, Previous };
-
-// The largest LZW minimum code size of an image whose colours are bytes.
-inline constexpr int kLargestCodeSize = 8;
 
 // One image of a GIF as its blocks describe it.
 struct GifFrameInfo {
@@ -26,12 +24,6 @@ struct GifFrameInfo {
     std::array<uint8_t, 4> control{};
     uint64_t imageStart = 0; // offset of the image separator (0x2C)
     uint64_t imageEnd = 0;   // one past the terminator of its data sub-blocks
-    int codeSize = 0;        // the LZW minimum code size byte
-    bool hasData = false;    // at least one data sub-block before the terminator
-
-    // Why the image data cannot be decoded at all, or empty: a code size no
-    // 8-bit palette can use (codes would name colours past 255), or no data.
-    std::string dataProblem() const;
 
     bool transparentFlag() const { return hasControl && (control[0] & 0x01) != 0; }
     // What happens to the frame's rectangle before the next frame is drawn.
@@ -40,12 +32,14 @@ struct GifFrameInfo {
 };
 
 // The logical screen and the images of a GIF, read from its block structure
-// without decoding any pixels. A file counts as readable under the same
-// rules as the library's GIF reader: a "GIFnna" signature, and blocks that
-// are all known and complete up to the trailer.
+// without decoding any pixels. A file counts as readable when it has a
+// "GIFnna" signature and its blocks are all known and complete up to the
+// trailer, or up to damage that comes after at least one whole image: the
+// images before the damage are kept, and `damage` says what was lost.
 struct GifLayout {
     bool readable = false;
     std::string problem; // why it is not readable
+    std::string damage;  // what follows the last whole image, when it is not a trailer
     int screenWidth = 0;
     int screenHeight = 0;
     int backgroundIndex = 0;
@@ -61,5 +55,7 @@ struct GifLayout {
 GifLayout ReadGifLayout(const std::string& path);
 // Reads from the current position of `file`, which must be the file's start.
 GifLayout ReadGifLayout(std::FILE* file);
+// Reads the `size` bytes of a whole file at `data`.
+GifLayout ReadGifLayout(const uint8_t* data, size_t size);
 
 } // namespace zd

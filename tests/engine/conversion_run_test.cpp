@@ -448,9 +448,9 @@ TEST_F(ConversionRunTest, EveryFrameIsTriedAndTheFileFailsWithTheFirstReason) {
          [&](const std::string&) { fs::create_directories(dir / "out/anim[3].jpg"); },
          "cannot write " + dir / "out/anim[3].jpg" + ": Is a directory"},
         {"code size 13", [](const std::string& anim) { DamageImage(anim, 2, 13, true); },
-         "cannot decode frame 3: its LZW code size is 13, more than 8"},
+         "cannot decode frame 3: its LZW code size is 13 bits, more than 8"},
         {"no image data", [](const std::string& anim) { DamageImage(anim, 2, 8, false); },
-         "cannot decode frame 3: it has no image data"},
+         "cannot decode frame 3: its image data hold no pixels"},
     };
     for (const Case& c : cases) {
         for (int workers : {1, 2}) {

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -52,6 +54,24 @@ std::vector<int> CheckedFrames(int count) {
     return frames;
 }
 
+// The file FreeImage's playback is asked for in place of `path`: the same
+// bytes, cut after the last whole image and given a trailer when the blocks
+// after it are damaged (FreeImage refuses such a file whole).
+std::string ReferencePath(const std::string& path, const GifLayout& layout, test::TempDir& dir) {
+    if (layout.damage.empty()) {
+        return path;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(layout.frames.back().imageEnd);
+    return dir.write("whole.gif", bytes + "\x3B");
+}
+
+// Data that end early or turn bad are drawn as far as they go; FreeImage
+// paints the rest of the image with colour 0, we leave what lies under it.
+// These fixtures are checked by the damaged-data tests instead.
+const std::set<std::string> kDrawnShort = {"wuffs_pixel-data-not-enough.gif"};
+
 TEST(GifComposerTest, EveryFixtureGivesItsFramesAndMatchesTheLibraryPlayback) {
     // The folder holds the files of the table, no more and no fewer.
     std::set<std::string> inFolder, inTable;
@@ -68,29 +88,30 @@ TEST(GifComposerTest, EveryFixtureGivesItsFramesAndMatchesTheLibraryPlayback) {
     // Frames reaching beyond the screen make the library write outside its
     // canvas, so these are checked by the clipping tests instead.
     const std::set<std::string> beyondScreen = {"pillow_test_extents.gif"};
+    test::TempDir dir;
     for (const test::FixtureGif& gif : test::FixtureGifs()) {
         const std::string path = test::FixturePath(gif);
         SCOPED_TRACE(gif.name);
         GifComposer composer(path);
-        // Composed at 24 bits, the frames are those at 32 without alpha.
-        GifComposer opaque(path, PixelBudgetOf(kDefaultMegapixels), 24);
-        if (gif.frames == 0 && composer.pageCount() > 0) {
-            // Its images are there, but none can be decoded: each fails, saying why.
+        if (gif.frames == 0) {
+            // Refused, or no frame of it can be composed.
             for (int index = 0; index < composer.pageCount(); ++index) {
                 EXPECT_FALSE(composer.frame(index)) << "frame " << index;
-                EXPECT_NE(composer.failure(), "");
             }
+            EXPECT_NE(composer.failure(), "");
             continue;
         }
+        // Composed at 24 bits, the frames are those at 32 without alpha.
+        GifComposer opaque(path, PixelBudgetOf(kDefaultMegapixels), 24);
         ASSERT_EQ(composer.pageCount(), gif.frames);
         const GifLayout layout = ReadGifLayout(path);
-        const bool compared = !(layout.readable && !layout.framesInsideScreen());
-        EXPECT_EQ(compared, !beyondScreen.count(gif.name));
+        const bool compared = layout.framesInsideScreen() && !kDrawnShort.count(gif.name);
+        EXPECT_EQ(compared, !beyondScreen.count(gif.name) && !kDrawnShort.count(gif.name));
         const int count = composer.pageCount();
         const std::vector<int> checked = compared ? CheckedFrames(count) : std::vector<int>{};
         std::vector<Bitmap> expected;
         if (compared) {
-            PlaybackGifSource reference(path);
+            PlaybackGifSource reference(ReferencePath(path, layout, dir));
             ASSERT_EQ(reference.pageCount(), count);
             for (int index : checked) {
                 expected.push_back(reference.frame(index));
@@ -134,11 +155,20 @@ struct Image {
     int colour;
     bool control = true; // with a graphic control extension
     int disposal = 1;    // 1 leave, 2 background, 3 previous
+    // Damage: the data end after `given` pixels (-1: they give them all),
+    // with a code beyond the table when `badCode`, else the end code.
+    int given = -1;
+    bool badCode = false;
+    int codeSize = 2;    // the LZW minimum code size written
+    bool noData = false; // no data sub-blocks at all
+    bool interlaced = false;
 };
 
 const RGBQUAD palette[] = {{0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};
 
-std::string MakeGif(int width, int height, const std::vector<Image>& images) {
+// `globalColours` (2 or 4) is the size of the global colour table.
+std::string MakeGif(int width, int height, const std::vector<Image>& images,
+                    int globalColours = 4) {
     std::string out = "GIF89a";
     auto word = [&out](int value) {
         out += static_cast<char>(value & 0xFF);
@@ -146,9 +176,10 @@ std::string MakeGif(int width, int height, const std::vector<Image>& images) {
     };
     word(width);
     word(height);
-    out += "\x81";
+    out += globalColours == 2 ? '\x80' : '\x81';
     out += std::string(2, '\0');
-    for (const RGBQUAD& entry : palette) {
+    for (int i = 0; i < globalColours; ++i) {
+        const RGBQUAD& entry = palette[i];
         out += {static_cast<char>(entry.rgbRed), static_cast<char>(entry.rgbGreen),
                 static_cast<char>(entry.rgbBlue)};
     }
@@ -163,7 +194,7 @@ std::string MakeGif(int width, int height, const std::vector<Image>& images) {
         word(image.top);
         word(image.width);
         word(image.height);
-        out += '\0';
+        out += image.interlaced ? '\x40' : '\0';
         // 3-bit codes: a clear code before every second pixel keeps the
         // code size from growing.
         std::string data;
@@ -178,17 +209,21 @@ std::string MakeGif(int width, int height, const std::vector<Image>& images) {
                 held -= 8;
             }
         };
-        for (int pixel = 0; pixel < image.width * image.height; ++pixel) {
+        const int pixels = image.given < 0 ? image.width * image.height : image.given;
+        for (int pixel = 0; pixel < pixels; ++pixel) {
             if (pixel % 2 == 0) {
                 code(4);
             }
             code(image.colour);
         }
-        code(5);
+        code(image.badCode ? 7 : 5);
         if (held > 0) {
             data += static_cast<char>(bits);
         }
-        out += '\x02';
+        if (image.noData) {
+            data.clear();
+        }
+        out += static_cast<char>(image.codeSize);
         for (size_t at = 0; at < data.size(); at += 255) {
             const std::string block = data.substr(at, 255);
             out += static_cast<char>(block.size());
@@ -272,34 +307,99 @@ TEST(GifComposerTest, LeavesImagesWithoutControlExtensionInPlace) {
     });
 }
 
-// A frame lost after the layout was read (the file was cut short while being
-// converted, or a read failed) fails with the frame that was lost, as does a
-// frame drawn over it; the frames before it and a later start over are good.
-// The library's own decoder refuses no LZW data, so a lost read is how a
-// frame's data goes missing in a file whose blocks are complete.
-TEST(GifComposerTest, ReportsTheFrameThatCannotBeDecodedOrComposed) {
+// Image data that end early or hold a bad code are drawn as far as they go:
+// the pixels they do not reach keep what lies under them, whether the frames
+// are composed in order or one is asked for alone (a full-screen frame whose
+// data end early hides nothing it does not reach), at both depths.
+TEST(GifComposerTest, DrawsShortDataAsFarAsTheyGoOverWhatLiesUnder) {
     test::TempDir dir;
-    const std::string path = dir.write("cut.gif", MakeGif(40, 30,
-                                                          {
-                                                              {0, 0, 40, 30, 1},
-                                                              {0, 0, 40, 30, 2},
-                                                              {0, 0, 4, 4, 3},
-                                                          }));
-    const GifLayout layout = ReadGifLayout(path);
-    ASSERT_EQ(layout.frames.size(), 3u);
-    GifComposer inOrder(path);
-    GifComposer alone(path);
-    fs::resize_file(path, layout.frames[1].imageStart + 20);
+    const std::string shortFirst =
+        dir.write("short-first.gif",
+                  MakeGif(4, 3, {{0, 0, 4, 3, 1, true, 1, 6}, {0, 0, 4, 3, 2, true, 1, 5}}));
+    const std::string badCode = dir.write(
+        "bad-code.gif",
+        MakeGif(4, 3, {{0, 0, 4, 3, 1}, {0, 0, 4, 3, 3, true, 1, 9, true}, {3, 2, 1, 1, 2}}));
+    // Frame 1 gives a row and a half, frame 2 over it a row and a pixel.
+    const auto first = [](int x, int y) { return y == 0 || (y == 1 && x < 2) ? 1 : 0; };
+    const auto second = [](int x, int y) {
+        return y == 0 || (y == 1 && x == 0) ? 2 : y == 1 && x < 2 ? 1 : 0;
+    };
+    // Frame 2 stops at its bad code after nine pixels; frame 3 is one pixel.
+    const auto third = [](int x, int y) { return y == 2 && x == 3 ? 2 : y < 2 || x == 0 ? 3 : 1; };
+    for (int depth : {32, 24}) {
+        const int64_t budget = PixelBudgetOf(kDefaultMegapixels);
+        GifComposer inOrder(shortFirst, budget, depth);
+        ExpectPixels(inOrder.frame(0), 4, 3, first);
+        ExpectPixels(inOrder.frame(1), 4, 3, second);
+        ExpectPixels(GifComposer(shortFirst, budget, depth).frame(1), 4, 3, second);
+        EXPECT_EQ(inOrder.warnings(),
+                  (std::vector<std::string>{
+                      "frame 1: the image data end early; drawn as far as they go",
+                      "frame 2: the image data end early; drawn as far as they go"}));
 
-    const auto first = [](int, int) { return 1; };
-    ExpectPixels(inOrder.frame(0), 40, 30, first);
-    EXPECT_FALSE(inOrder.frame(1));
-    EXPECT_EQ(inOrder.failure(), "cannot decode frame 2: the file ends inside it");
-    ExpectPixels(inOrder.frame(0), 40, 30, first);
+        GifComposer bad(badCode, budget, depth);
+        ExpectPixels(bad.frame(2), 4, 3, third);
+        EXPECT_EQ(bad.warnings(),
+                  (std::vector<std::string>{"frame 2: the image data hold a bad code; drawn as far "
+                                            "as they go"}));
+    }
 
-    // Frame 3 covers only a corner of frame 2, so it needs frame 2 drawn.
-    EXPECT_FALSE(alone.frame(2));
-    EXPECT_EQ(alone.failure(), "cannot decode frame 2: the file ends inside it");
+    // The fixture: one pixel of its 2x2 image decodes. FreeImage paints the
+    // other three with colour 0; here they keep the background.
+    const std::string path = ZD_FIXTURES "/wuffs_pixel-data-not-enough.gif";
+    Bitmap reference = PlaybackGifSource(path).frame(0);
+    GifComposer composer(path);
+    Bitmap ours = composer.frame(0);
+    ASSERT_TRUE(ours && reference);
+    const auto* top = reinterpret_cast<const RGBQUAD*>(FreeImage_GetScanLine(ours.get(), 1));
+    const auto* referenceTop =
+        reinterpret_cast<const RGBQUAD*>(FreeImage_GetScanLine(reference.get(), 1));
+    EXPECT_EQ(std::memcmp(&top[0], &referenceTop[0], 4), 0);
+    RGBQUAD background{};
+    FreeImage_GetBackgroundColor(ours.get(), &background);
+    for (int y = 0; y < 2; ++y) {
+        const auto* row = reinterpret_cast<const RGBQUAD*>(FreeImage_GetScanLine(ours.get(), y));
+        for (int x = (y == 1 ? 1 : 0); x < 2; ++x) {
+            EXPECT_EQ(row[x].rgbReserved, 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(
+        composer.warnings(),
+        (std::vector<std::string>{"frame 1: the image data end early; drawn as far as they go"}));
+}
+
+// A frame whose data give no pixel at all fails when asked for, with the
+// reason; the frames after it are composed without it, and say so once.
+TEST(GifComposerTest, FailsFramesWithoutPixelsAndComposesTheRestWithoutThem) {
+    test::TempDir dir;
+    struct Case {
+        const char* name;
+        Image broken;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no-data", {0, 0, 2, 2, 2, true, 1, -1, false, 2, true}, "its image data hold no pixels"},
+        {"code-size",
+         {0, 0, 2, 2, 2, true, 1, -1, false, 9},
+         "its LZW code size is 9 bits, more than 8"},
+        {"bad-start", {0, 0, 2, 2, 2, true, 1, 0, true}, "its image data start with a bad code"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            dir.write(std::string(c.name) + ".gif",
+                      MakeGif(4, 4, {{0, 0, 4, 4, 1}, c.broken, {2, 2, 2, 2, 3}}));
+        GifComposer composer(path);
+        ExpectPixels(composer.frame(0), 4, 4, [](int, int) { return 1; });
+        EXPECT_FALSE(composer.frame(1));
+        EXPECT_EQ(composer.failure(), std::string("cannot decode frame 2: ") + c.reason);
+        const auto third = [](int x, int y) { return x >= 2 && y >= 2 ? 3 : 1; };
+        ExpectPixels(composer.frame(2), 4, 4, third);
+        ExpectPixels(GifComposer(path).frame(2), 4, 4, third);
+        EXPECT_EQ(composer.warnings(),
+                  std::vector<std::string>{std::string("frame 2: ") + c.reason +
+                                           "; the frames after it are drawn without it"});
+    }
 
     // A logical screen without pixels gives no canvas to compose on.
     GifComposer empty(dir.write("empty.gif", MakeGif(0, 0, {{0, 0, 4, 4, 1}})));
@@ -308,7 +408,125 @@ TEST(GifComposerTest, ReportsTheFrameThatCannotBeDecodedOrComposed) {
     EXPECT_EQ(empty.failure(), "cannot compose frame 1: the logical screen is 0x0");
 }
 
+// Damage in the blocks after whole images loses only what follows them; a
+// file without a whole image is refused as before.
+TEST(GifComposerTest, KeepsTheWholeImagesBeforeDamagedBlocks) {
+    test::TempDir dir;
+    std::string two = MakeGif(4, 4, {{0, 0, 4, 4, 1}, {0, 0, 2, 2, 2}});
+    two.pop_back(); // the trailer
+    const std::string cut = MakeGif(4, 4, {{0, 0, 4, 4, 1}, {0, 0, 4, 4, 2}});
+    const GifLayout cutLayout = ReadGifLayout(dir.write("cut.gif", cut));
+    ASSERT_EQ(cutLayout.frames.size(), 2u);
+    struct Case {
+        std::string name, bytes; // no bytes: the fixture of that name
+        int frames;
+        std::string outcome; // the warning, or the failure of a refused file
+    };
+    const Case cases[] = {
+        {"no-trailer.gif", two, 2, "after frame 2: the file ends before its trailer"},
+        {"glued.gif", two + "\x3B", 2, ""},
+        {"junk.gif", two + "\x99junk", 2,
+         "after frame 2: an unknown block at byte " + std::to_string(two.size()) +
+             "; the rest of the file is left out"},
+        {"cut-inside.gif", cut.substr(0, cutLayout.frames[1].imageStart + 12), 1,
+         "after frame 1: the file ends inside image 2; the rest of the file is left out"},
+        {"cut-first.gif", cut.substr(0, cutLayout.frames[0].imageStart + 12), 0,
+         "cannot read it as a GIF: the file ends inside image 1"},
+        {"pillow_test_extents_transparency.gif", "", 1,
+         "after frame 1: an unknown block at byte 207; the rest of the file is left out"},
+        {"wuffs_hippopotamus.interlaced.truncated.gif", "", 0,
+         "cannot read it as a GIF: the file ends inside image 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            c.bytes.empty() ? std::string(ZD_FIXTURES "/") + c.name : dir.write(c.name, c.bytes);
+        GifComposer composer(path);
+        ASSERT_EQ(composer.pageCount(), c.frames);
+        for (int index = 0; index < c.frames; ++index) {
+            EXPECT_TRUE(composer.frame(index)) << index;
+        }
+        if (c.frames == 0) {
+            EXPECT_EQ(composer.failure(), c.outcome);
+        } else {
+            EXPECT_EQ(composer.warnings(), c.outcome.empty() ? std::vector<std::string>{}
+                                                             : std::vector<std::string>{c.outcome});
+        }
+    }
+}
+
+// An interlaced image 2 to 4 rows high has rows in its third and fourth
+// passes only; FreeImage stops after the second pass and leaves them at
+// colour 0. Every row is drawn.
+TEST(GifComposerTest, DrawsEveryRowOfLowInterlacedImages) {
+    test::TempDir dir;
+    for (int height : {2, 3, 4}) {
+        Image interlaced{0, 0, 3, height, 2};
+        interlaced.interlaced = true;
+        const std::string path =
+            dir.write("interlaced.gif", MakeGif(3, height, {{0, 0, 3, height, 1}, interlaced}));
+        ExpectPixels(GifComposer(path).frame(1), 3, height, [](int, int) { return 2; });
+    }
+}
+
+// A file over 4 MiB is read an image at a time rather than whole: the same
+// frames; and an image lost after the layout was read (the file cut short
+// while it is converted) fails with the frame, as does a frame drawn over
+// it, while the frames before it and a later start over are good.
+TEST(GifComposerTest, ReadsLargeFilesAnImageAtATime) {
+    test::TempDir dir;
+    const std::vector<Image> images = {{0, 0, 40, 30, 1}, {0, 0, 40, 30, 2}, {0, 0, 4, 4, 3}};
+    const std::string small = MakeGif(40, 30, images);
+    const GifLayout layout = ReadGifLayout(dir.write("small.gif", small));
+    ASSERT_EQ(layout.frames.size(), 3u);
+    // A comment of 4 MiB between frames 1 and 2.
+    std::string comment = "\x21\xFE";
+    for (int block = 0; block < (4 << 20) / 255 + 1; ++block) {
+        comment += '\xFF' + std::string(255, 'c');
+    }
+    comment += '\0';
+    std::string large = small;
+    large.insert(layout.frames[1].imageStart - 8, comment); // before frame 2's control
+    const std::string path = dir.write("large.gif", large);
+    GifComposer whole(dir / "small.gif");
+    GifComposer inOrder(path);
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(Difference(inOrder.frame(index), whole.frame(index)), "") << index;
+    }
+
+    GifComposer cut(path);
+    GifComposer alone(path);
+    fs::resize_file(path, ReadGifLayout(path).frames[1].imageStart + 20);
+    const auto first = [](int, int) { return 1; };
+    ExpectPixels(cut.frame(0), 40, 30, first);
+    EXPECT_FALSE(cut.frame(1));
+    EXPECT_EQ(cut.failure(), "cannot decode frame 2: the file ends inside it");
+    ExpectPixels(cut.frame(0), 40, 30, first);
+    // Frame 3 covers only a corner of frame 2, so it needs frame 2 drawn.
+    EXPECT_FALSE(alone.frame(2));
+    EXPECT_EQ(alone.failure(), "cannot decode frame 2: the file ends inside it");
+}
+
+// Pixels past the colour table show the grey FreeImage's palette starts with.
+TEST(GifComposerTest, MatchesTheLibraryForPixelsPastTheColourTable) {
+    test::TempDir dir;
+    const std::string path =
+        dir.write("small-table.gif", MakeGif(4, 4, {{0, 0, 4, 4, 1}, {1, 1, 2, 2, 3}}, 2));
+    PlaybackGifSource reference(path);
+    GifComposer composer(path);
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(Difference(composer.frame(index), reference.frame(index)), "") << index;
+    }
+}
+
 TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
+    // 27x4 pixels in a 4x13060 screen, with 12-bit literals (FreeImage
+    // decoded them cut to 8 bits; giflib reads no code size above 8).
+    GifComposer narrow(ZD_FIXTURES "/nsgif_lzwoob.gif");
+    ASSERT_EQ(narrow.pageCount(), 1);
+    EXPECT_FALSE(narrow.frame(0));
+    EXPECT_EQ(narrow.failure(), "cannot decode frame 1: its LZW code size is 12 bits, more than 8");
+
     // Two red images: one fills the 100x100 screen, the other, 100x100 at
     // (50,50), reaches beyond it. Neither has a control extension. Shown, the
     // second frame is all red, as ImageMagick's -coalesce and browsers show it.

@@ -2,8 +2,8 @@
 
 // The GIF files of tests/data/gif (their sources and licences are in the
 // README there) and what each shows: the frames our decoder composes and
-// the size of every frame. A file with 0 frames is one it refuses, or one
-// none of whose frames can be decoded; it converts to nothing.
+// the size of every frame. A file with 0 frames is one whose frames all
+// fail; it converts to nothing.
 
 #include <string>
 #include <vector>
@@ -28,15 +28,13 @@ inline const std::vector<FixtureGif>& FixtureGifs() {
         {"giflib_whatsinagif-sample_2_animation.gif", 3, 11, 29},
         {"imagegif_beacon.gif", 2, 6, 6},
         {"imagegif_interlaced.gif", 1, 540, 330},
-        {"imagegif_issue-96-small-codesize.gif", 0, 0, 0}, // screen and frame 0 pixels high
+        {"imagegif_issue-96-small-codesize.gif", 0, 0, 0}, // screen 0 pixels high, then no trailer
         {"imagegif_moon_impact.gif", 14, 116, 100},
         {"imagegif_note.gif", 1, 1080, 2160},
         {"imagegif_set_hsts.gif", 1, 1, 1},
         {"nsgif_afl-000001-2bytes.gif", 0, 0, 0},   // two bytes
         {"nsgif_afl-000028-badmagic.gif", 0, 0, 0}, // signature ".IF89a"
-        // Its one image (27x4 in a 4x13060 screen, no colours) has LZW code
-        // size 12: no code could name a colour, so it converts to nothing.
-        {"nsgif_lzwoob.gif", 0, 0, 0},
+        {"nsgif_lzwoob.gif", 0, 0, 0}, // LZW code size 12; a 27x4 frame in a 4x13060 screen
         {"nsgif_waves.gif", 10, 268, 86},
         {"pillow_chi.gif", 31, 320, 240},
         {"pillow_decompression_bomb.gif", 0, 0, 0}, // frame claims 65535x1321 in a 32x32 screen
@@ -50,8 +48,8 @@ inline const std::vector<FixtureGif>& FixtureGifs() {
         {"pillow_missing_background.gif", 4, 32, 32},
         {"pillow_no_palette.gif", 2, 1, 1}, // no colour table at all
         {"pillow_test.colors.gif", 1, 807, 606},
-        {"pillow_test_extents.gif", 2, 100, 100},          // second frame reaches beyond the screen
-        {"pillow_test_extents_transparency.gif", 0, 0, 0}, // no trailer, a second GIF glued on
+        {"pillow_test_extents.gif", 2, 100, 100}, // second frame reaches beyond the screen
+        {"pillow_test_extents_transparency.gif", 1, 100, 100}, // a second GIF glued on after it
         {"pillow_text_mono.gif", 1, 100, 30},
         {"pillow_transparent.gif", 1, 200, 150},
         {"pillow_transparent_dispose.gif", 3, 3, 1},
