@@ -221,6 +221,30 @@ TEST_F(ScriptingTest, InputsLeftOutAreNamedAndReported) {
     EXPECT_EQ(ReportLines(dir / "r.jsonl").back()["summary"]["left_out"], 3);
 }
 
+// A picture drawn around damage counts as converted, and says what it was
+// drawn around: a warning on standard error, under -q too, and in the
+// report.
+TEST_F(ScriptingTest, DamageDrawnAroundIsAWarningOnStandardErrorAndInTheReport) {
+    const std::string cut = dir.copy(ZD_FIXTURES "/wuffs_pixel-data-not-enough.gif", "w/cut.gif");
+    const std::string glued =
+        dir.copy(ZD_FIXTURES "/pillow_test_extents_transparency.gif", "w/glued.gif");
+    const auto result = run({"-i", "w", "-q", "--report=r.jsonl"}, "out");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors,
+              "ziridudadu: " + cut +
+                  ": warning: frame 1: the image data end early; drawn as far "
+                  "as they go\n" +
+                  "ziridudadu: " + glued +
+                  ": warning: after frame 1: an unknown block at byte 207; the rest of the file "
+                  "is left out\n");
+    const std::vector<Json> lines = ReportLines(dir / "r.jsonl");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["status"], "converted");
+    EXPECT_EQ(lines[0]["warnings"],
+              Json::array({"frame 1: the image data end early; drawn as far as they go"}));
+    EXPECT_EQ(lines[1]["frames"], 1);
+}
+
 // Paths of a list that step back with ".." are measured in their plain
 // form: no subfolder is made outside the output folder.
 TEST_F(ScriptingTest, FilesFromPathsWithDotStepsStayInsideTheOutputFolder) {
