@@ -1,7 +1,7 @@
 #include "cli/parse_arguments.h"
 
-#include "platform/argument_words.h"
 #include "cli/cli_profile.h"
+#include "platform/argument_words.h"
 #include "platform/text.h"
 #include "settings/defaults.h"
 

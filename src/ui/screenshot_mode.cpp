@@ -1,6 +1,5 @@
 #include "ui/screenshot_mode.h"
 
-#include "settings/identity.h"
 #include "engine/bitmap.h"
 #include "engine/encoding.h"
 #include "inputs/input_list.h"
@@ -10,6 +9,7 @@
 #include "platform/path_words.h"
 #include "platform/program_path.h"
 #include "settings/defaults.h"
+#include "settings/identity.h"
 #include "settings/image_format.h"
 #include "ui/application.h"
 #include "ui/desktop_seam.h"

@@ -1,8 +1,8 @@
 #include "ui/update_check.h"
 
-#include "settings/identity.h"
 #include "platform/local_time.h"
 #include "platform/web_get.h"
+#include "settings/identity.h"
 #include "settings/interface_settings.h"
 #include "ui/desktop_seam.h"
 #include "ui/ui_text.h"
