@@ -50,6 +50,8 @@ constexpr StringPair kEnglish[] = {
     {"Preparing", "Preparing..."},
     {"Importing", "Importing..."},
     {"Converting", "Converting..."},
+    {"Files in list", "Files: %s1%"},
+    {"Files in list selected", "Files: %s1% (%s2% selected)"},
     {"_GROUP_", "Msg"},
     {"Error", "Error"},
     {"Warning", "Warning"},

@@ -66,8 +66,20 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
     statusBar()->addWidget(status_, 1);
+    // How many files the list holds, and how many are selected: always in
+    // view, whatever the status line says.
+    fileCount_ = new QLabel(this);
+    fileCount_->setObjectName(QStringLiteral("fileCount"));
+    statusBar()->addPermanentWidget(fileCount_);
     statusBar()->setSizeGripEnabled(true);
     buildContent();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(model_, signal, this, &MainWindow::showFileCount);
+    }
+    connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::showFileCount);
+    connect(fileList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::showFileCount);
+    showFileCount();
     ListCommands::Host host;
     host.window = this;
     host.setStatus = [this](const QString& text) { setStatus(text); };
@@ -366,6 +378,19 @@ void MainWindow::runCommand(Command command) {
 
 QString MainWindow::statusText() const {
     return status_->text();
+}
+
+void MainWindow::showFileCount() {
+    const int files = model_->rowCount();
+    // From the ranges: a list of 100,000 selected rows is never built.
+    qsizetype selected = 0;
+    for (const QItemSelectionRange& range : fileList_->selectionModel()->selection()) {
+        selected += range.height();
+    }
+    fileCount_->setText(
+        selected > 0 ? ToQString(Substitute(T("General", "Files in list selected"),
+                                            std::to_string(files), std::to_string(selected)))
+                     : ToQString(Substitute(T("General", "Files in list"), std::to_string(files))));
 }
 
 void MainWindow::setStatus(const QString& text) {

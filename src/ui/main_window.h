@@ -79,6 +79,7 @@ private:
     QToolButton* smallToolButton(QAction* action, const char* name);
 
     void setStatus(const QString& text);
+    void showFileCount();
     void fillOutputFolderBox();
     bool listHasFocus() const;
     void recordPlacement();
@@ -130,6 +131,7 @@ private:
     QToolButton* outputFormatButton_ = nullptr;
     QToolButton* convertButton_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* fileCount_ = nullptr;
     UpdateCheck* updates_ = nullptr;
     int busy_ = 0; // a progress window or chooser is running a command
     std::unique_ptr<ListCommands> lists_;

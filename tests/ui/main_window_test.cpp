@@ -321,8 +321,15 @@ TEST_F(MainWindowTest, DeleteRemovesRowsAndEntriesAndSelectsTheNextRow) {
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
             }
             window_->fileList()->setFocus();
+            // The status bar keeps the count of files and of selected ones.
+            auto* count = find<QLabel>("fileCount");
+            EXPECT_EQ(
+                count->text(),
+                QStringLiteral("Files: 6 (%1 selected)").arg(static_cast<int>(c.selection.size())));
             QTest::keySequence(window_->fileList(), QKeySequence(keys));
             EXPECT_EQ(rows(), c.left);
+            EXPECT_EQ(count->text().section(QLatin1Char(' '), 0, 1),
+                      QStringLiteral("Files: %1").arg(c.left.size()));
             EXPECT_EQ(listed(), c.left);
             EXPECT_EQ(selected(), c.selectedAfter);
             // Each row shows its whole path when pointed at.
