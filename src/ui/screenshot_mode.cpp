@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -169,6 +170,11 @@ int RunScreenshotMode(const std::string& folderValue) {
         window.showAddedFiles();
         if (auto* box = window.findChild<QComboBox*>(QStringLiteral("outputFolderBox"))) {
             box->setEditText(QString::fromLatin1(kSampleOutputFolder));
+        }
+        // The picture shows the window as it always looked; the web address
+        // stamped in its corner would cover the file count.
+        if (auto* count = window.findChild<QLabel*>(QStringLiteral("fileCount"))) {
+            count->hide();
         }
         window.show();
 
