@@ -134,14 +134,20 @@ void MainWindow::buildActions() {
 }
 
 void MainWindow::buildMenus() {
+    // Every menu and item answers to Alt and a letter of its own; the texts
+    // stay those of the table, and so do their accessible names.
     std::map<std::string, QMenu*> menus;
+    std::map<std::string, QString> takenIn;
+    QString titlesTaken;
     for (const MenuItem& item : MenuTable()) {
         QMenu*& menu = menus[item.menu];
         if (!menu) {
-            menu = menuBar()->addMenu(UiText("Menu", item.menu));
+            menu = menuBar()->addMenu(WithMnemonic(UiText("Menu", item.menu), titlesTaken));
         }
         if (item.key) {
-            menu->addAction(actions_.at(item.command));
+            QAction* action = actions_.at(item.command);
+            action->setText(WithMnemonic(action->text(), takenIn[item.menu]));
+            menu->addAction(action);
         } else {
             menu->addSeparator();
         }

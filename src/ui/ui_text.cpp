@@ -12,6 +12,19 @@ QString UiText(std::string_view section, std::string_view key) {
     return text;
 }
 
+QString WithMnemonic(const QString& text, QString& taken) {
+    const qsizetype end =
+        text.contains(QLatin1Char('\t')) ? text.indexOf(QLatin1Char('\t')) : text.size();
+    for (qsizetype at = 0; at < end; ++at) {
+        const QChar letter = text[at].toLower();
+        if (letter.isLetterOrNumber() && !taken.contains(letter)) {
+            taken += letter;
+            return text.left(at) + QLatin1Char('&') + text.mid(at);
+        }
+    }
+    return text;
+}
+
 QString ToQString(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -146,16 +146,46 @@ TEST_F(MainWindowTest, ControlsFollowTheWindowSize) {
     }
 }
 
-// Menus as "text" rows, "-" for a separator and "!" before a disabled item.
+// Menus as "text" rows, "-" for a separator and "!" before a disabled item;
+// the mnemonic marks are left out.
 QStringList MenuRows(QMenuBar* bar) {
     QStringList rows;
+    auto shown = [](const QAction* action) { return action->text().remove(QLatin1Char('&')); };
     for (QAction* title : bar->actions()) {
-        rows << "[" + title->text() + "]";
+        rows << "[" + shown(title) + "]";
         for (QAction* item : title->menu()->actions()) {
-            rows << (item->isSeparator() ? "-" : (item->isEnabled() ? "" : "!") + item->text());
+            rows << (item->isSeparator() ? "-" : (item->isEnabled() ? "" : "!") + shown(item));
         }
     }
     return rows;
+}
+
+// Alt and a letter open each menu, and no two items of a menu, nor two
+// menus, share their letter.
+TEST_F(MainWindowTest, EveryMenuAndItemHasALetterOfItsOwn) {
+    auto letterOf = [](const QAction* action) {
+        const QString text = action->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        return at < 0 ? QChar() : text[at + 1].toLower();
+    };
+    QString titles;
+    for (QAction* title : window_->menuBar()->actions()) {
+        const QChar letter = letterOf(title);
+        ASSERT_FALSE(letter.isNull()) << title->text().toStdString();
+        EXPECT_FALSE(titles.contains(letter)) << title->text().toStdString();
+        titles += letter;
+        QString items;
+        for (QAction* item : title->menu()->actions()) {
+            if (item->isSeparator()) {
+                continue;
+            }
+            const QChar mark = letterOf(item);
+            EXPECT_FALSE(mark.isNull()) << item->text().toStdString();
+            EXPECT_FALSE(!mark.isNull() && items.contains(mark)) << item->text().toStdString();
+            items += mark;
+        }
+    }
+    EXPECT_EQ(window_->menuBar()->actions().front()->text(), "&File");
 }
 
 TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
@@ -350,7 +380,8 @@ TEST_F(MainWindowTest, PopupOpensOnARightClickOnlyWithASelectedRow) {
             [&] {
                 if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                     for (QAction* action : popup->actions()) {
-                        shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                        shown << (action->isSeparator() ? QStringLiteral("-")
+                                                        : action->text().remove(QLatin1Char('&')));
                     }
                     popup->close();
                 }
