@@ -14,6 +14,10 @@ namespace {
 using test::OneShotServer;
 using test::Send;
 
+// glibc resolves names with getaddrinfo_a on threads it starts itself,
+// which ThreadSanitizer cannot follow (it crashes in them); every other build
+// runs these.
+#if !defined(__SANITIZE_THREAD__)
 TEST(WebGet, SendsTheRequestAndReadsTheBodyUntilTheServerCloses) {
     struct Case {
         std::vector<std::string> pieces; // sent one after another
@@ -55,6 +59,8 @@ TEST(WebGet, EveryFailureIsEmptyText) {
         EXPECT_EQ(WebGet(url, "", std::chrono::milliseconds(2000)), "") << url;
     }
 }
+
+#endif
 
 TEST(WebGet, AddressesSplitIntoHostPathAndPort) {
     const auto plain = SplitWebAddress("http://www.marvost.example/files/ziridudadu.dat");
