@@ -21,7 +21,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
     pandoc librsvg2-bin man-db \
     desktop-file-utils appstream \
     locales \
-    xvfb xauth
+    xvfb xauth openbox
 if [ "${1:-}" = packaging ]; then
     $SUDO apt-get install -y -q --no-install-recommends \
         dpkg-dev lintian mmdebstrap umoci skopeo
