@@ -66,7 +66,7 @@ struct addrinfo* Resolve(const WebAddress& address, Clock::time_point deadline) 
             if (gai_cancel(&lookup->request) != EAI_CANCELED) {
                 // The resolver still works on it and reads it when it ends:
                 // left to it, a few bytes for a lookup that never answered.
-                lookup.release();
+                (void)lookup.release();
             }
             return nullptr;
         }
@@ -136,7 +136,7 @@ std::string Receive(int fd, Clock::time_point deadline) {
     return answer;
 }
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
         return {};

@@ -230,7 +230,7 @@ template <typename Extensions> std::string BuildOpenFilter(const Extensions& ext
 
     std::string filter = T("Dialog", "All Supported Files") + '|' + allPatterns + '|';
     for (const auto& [description, patterns] : groups) {
-        filter += description + '|' + patterns + '|';
+        filter.append(description).append("|").append(patterns).append("|");
     }
     filter += T("Dialog", "All Files") + " (*.*)|*.*";
     return filter;
