@@ -5,13 +5,17 @@
 #include "platform/path_words.h"
 #include "strings/string_table.h"
 #include "ui/desktop_seam.h"
+#include "ui/failed_files_window.h"
 #include "ui/ui_text.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace zd {
 
@@ -32,28 +36,42 @@ ConvertDialog::ConvertDialog(QWidget* parent, DesktopSeam& seam, const Conversio
     // A fixed-size window: a title and a close button, nothing to maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(300, 110);
     label_->setObjectName(QStringLiteral("currentFile"));
-    label_->setGeometry(10, 13, kLabelWidth, 20);
     bar_->setObjectName(QStringLiteral("convertBar"));
-    bar_->setGeometry(10, 40, kLabelWidth, 20);
     bar_->setRange(0, outcome_.total + 1);
     bar_->setValue(0);
     bar_->setTextVisible(false);
     bar_->setAccessibleName(windowTitle());
     ok_->setObjectName(QStringLiteral("ok"));
     ok_->setText(UiText("Dialog", "OK"));
-    ok_->setGeometry(110, 75, 80, 25);
     ok_->setEnabled(false);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     // Which files failed and why: only there after a run with failures.
     details_->setObjectName(QStringLiteral("failures"));
     details_->setText(UiText("Dialog", "Failed Files"));
     details_->setAccessibleName(UiText("Dialog", "Failed Files Title"));
-    details_->setGeometry(200, 75, 90, 25);
     details_->hide();
     connect(details_, &QPushButton::clicked, this, &ConvertDialog::showFailures);
     characterWidth_ = AverageCharacterWidth(label_->font());
+    placeControls();
+}
+
+// 300 x 110 at the usual font; a larger font widens the label by as many
+// characters and makes the rows as tall as the text needs.
+void ConvertDialog::placeControls() {
+    labelWidth_ = std::max(kLabelWidth, static_cast<int>(40 * characterWidth_));
+    const int text = QFontMetrics(label_->font()).height();
+    const int row = std::max(20, text + 4);
+    const int button = std::max(25, QFontMetrics(ok_->font()).height() + 10);
+    const int detailsWidth =
+        std::max(90, QFontMetrics(details_->font()).horizontalAdvance(details_->text()) + 16);
+    const int width = labelWidth_ + 20;
+    label_->setGeometry(10, 13, labelWidth_, row);
+    bar_->setGeometry(10, 20 + row, labelWidth_, row);
+    const int buttonsTop = 35 + 2 * row;
+    ok_->setGeometry(width / 2 - 40, buttonsTop, 80, button);
+    details_->setGeometry(width - 10 - detailsWidth, buttonsTop, detailsWidth, button);
+    setFixedSize(width, buttonsTop + button + 10);
 }
 
 double ConvertDialog::AverageCharacterWidth(const QFont& font) {
@@ -85,8 +103,8 @@ void ConvertDialog::tick() {
     shown_ = processed;
     setWindowTitle(progressTitle(UiText("Dialog", "Convert Progress"), processed));
     std::string text = item;
-    if (kLabelWidth < characterWidth_ * static_cast<double>(text.size())) {
-        text = ShortenPath(text, static_cast<int>(kLabelWidth / characterWidth_));
+    if (labelWidth_ < characterWidth_ * static_cast<double>(text.size())) {
+        text = ShortenPath(text, static_cast<int>(labelWidth_ / characterWidth_));
     }
     label_->setText(ToQString(text));
     bar_->setValue(processed);
@@ -102,9 +120,14 @@ void ConvertDialog::showEnd() {
         label_->setText(UiText("Msg", "Conversion is not complete"));
     } else {
         setWindowTitle(progressTitle(UiText("Msg", "Conversion complete"), outcome_.processed));
-        label_->setText(
-            ToQString(Substitute(T("Msg", "Files converted"), std::to_string(outcome_.converted),
-                                 std::to_string(outcome_.total))));
+        std::string end =
+            Substitute(T("Msg", "Files converted"), std::to_string(outcome_.converted),
+                       std::to_string(outcome_.total));
+        if (!outcome_.failures.empty()) {
+            end += ", " + Substitute(T("Dialog", "Files failed"),
+                                     std::to_string(outcome_.failures.size()));
+        }
+        label_->setText(ToQString(end));
         bar_->setValue(outcome_.total + 1);
     }
     details_->setVisible(!outcome_.failures.empty());
@@ -124,12 +147,10 @@ void ConvertDialog::askToStop() {
 }
 
 void ConvertDialog::showFailures() {
-    QString text;
-    for (const FileOutcome& failure : outcome_.failures) {
-        text += ToQString(failure.inputPath) + QStringLiteral(": ") + ToQString(failure.failure) +
-                QLatin1Char('\n');
-    }
-    seam_.showMessage(this, DesktopSeam::Kind::Information, details_->accessibleName(), text);
+    FailedFilesWindow window(this, seam_, outcome_.failures);
+    window.exec();
+    // Enter then closes this window rather than opening the list again.
+    ok_->setFocus();
 }
 
 void ConvertDialog::closeEvent(QCloseEvent* event) {

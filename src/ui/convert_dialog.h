@@ -70,6 +70,7 @@ private:
     void showEnd();
     void askToStop();
     void showFailures();
+    void placeControls();
     QString progressTitle(const QString& head, int processed) const;
 
     DesktopSeam& seam_;
@@ -83,6 +84,7 @@ private:
     QPushButton* ok_;
     QPushButton* details_;
     double characterWidth_ = 7;
+    int labelWidth_ = 280;
     int shown_ = 0;
     ConvertOutcome outcome_;
     // Last: the run is stopped and waited for before anything it reports to

@@ -2,6 +2,9 @@
 
 #include "ui/ui_text.h"
 
+#include <QApplication>
+#include <QStyle>
+
 namespace zd {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -11,12 +14,37 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-    // The whole path as the tooltip: the row cuts long ones in the middle.
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
-        index.row() >= rowCount()) {
+    if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    return ToQString(rows_[static_cast<size_t>(index.row())]);
+    const std::string& path = rows_[static_cast<size_t>(index.row())];
+    const auto failed = failures_.find(path);
+    switch (role) {
+    case Qt::DisplayRole:
+        return ToQString(path);
+    case Qt::ToolTipRole:
+        // The whole path: the row cuts long ones in the middle. A file the
+        // last run could not convert says why under it.
+        return failed == failures_.end() ? ToQString(path)
+                                         : ToQString(path + "\n" + failed->second);
+    case Qt::DecorationRole:
+        if (failed != failures_.end()) {
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+void FileListModel::markFailures(std::unordered_map<std::string, std::string> reasons) {
+    if (failures_.empty() && reasons.empty()) {
+        return;
+    }
+    failures_ = std::move(reasons);
+    if (!rows_.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole, Qt::ToolTipRole});
+    }
 }
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -56,6 +84,7 @@ size_t FileListModel::appendQueued(std::string* first) {
 void FileListModel::clear() {
     beginResetModel();
     rows_.clear();
+    failures_.clear();
     endResetModel();
 }
 

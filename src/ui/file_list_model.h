@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zd {
@@ -33,12 +34,19 @@ public:
     const std::string& path(int row) const { return rows_[static_cast<size_t>(row)]; }
     const std::vector<std::string>& paths() const { return rows_; }
 
+    // The files the last run could not convert, path to reason: marked with
+    // a warning sign and their reason under the path. An empty map takes the
+    // marks away.
+    void markFailures(std::unordered_map<std::string, std::string> reasons);
+    bool isMarkedFailed(int row) const { return failures_.count(path(row)) != 0; }
+
     void clear();
     // Removes the rows of `sortedRows` (ascending, no repeats).
     void removeRowsAt(const std::vector<int>& sortedRows);
 
 private:
     std::vector<std::string> rows_;
+    std::unordered_map<std::string, std::string> failures_;
     std::mutex queueMutex_;
     std::vector<std::string> queue_;
 };

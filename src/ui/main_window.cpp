@@ -282,24 +282,52 @@ void MainWindow::buildContent() {
     setTabOrder(outputFormatButton_, convertButton_);
 }
 
+// The rows under the list take their heights from the fonts: the usual font
+// gives the fixed sizes (a label step of 15, boxes of 21), a larger one
+// taller rows instead of clipped text.
+MainWindow::RowHeights MainWindow::rowHeights() const {
+    return {std::max(15, QFontMetrics(outputFolderLabel_->font()).height()),
+            std::max(21, QFontMetrics(outputFolderBox_->font()).height() + 6)};
+}
+
 // The controls follow the window: W is the inner width, R the height left
 // between the toolbar and the status bar.
 void MainWindow::layoutContent() {
     const int w = container_->width();
     const int r = container_->height();
-    fileList_->setGeometry(10, 10, w - 130, r - 109);
+    const RowHeights rows = rowHeights();
+    const int formatBox = r - 18 - rows.box;
+    const int formatLabel = formatBox - rows.label;
+    const int folderBox = formatLabel - 4 - rows.box;
+    const int folderLabel = folderBox - rows.label;
+    fileList_->setGeometry(10, 10, w - 130, folderLabel - 15);
     fileList_->header()->resizeSection(0, w - 160);
-    outputFolderLabel_->setGeometry(10, r - 94, w - 130, 20);
-    outputFolderBox_->setGeometry(10, r - 79, w - 130, 21);
-    outputFolderButton_->setGeometry(w - 114, r - 80, 24, 24);
-    outputFormatLabel_->setGeometry(10, r - 54, w - 130, 20);
-    outputFormatBox_->setGeometry(10, r - 39, w - 130, 21);
-    outputFormatButton_->setGeometry(w - 114, r - 40, 24, 24);
+    outputFolderLabel_->setGeometry(10, folderLabel, w - 130, rows.label);
+    outputFolderBox_->setGeometry(10, folderBox, w - 130, rows.box);
+    outputFolderButton_->setGeometry(w - 114, folderBox - 1, rows.box + 3, rows.box + 3);
+    outputFormatLabel_->setGeometry(10, formatLabel, w - 130, rows.label);
+    outputFormatBox_->setGeometry(10, formatBox, w - 130, rows.box);
+    outputFormatButton_->setGeometry(w - 114, formatBox - 1, rows.box + 3, rows.box + 3);
     convertButton_->setGeometry(w - 110, 10, 100, 100);
 }
 
+// Never so low that the list shows less than a few whole rows: with a large
+// font the bars and the rows under the list take more of the height.
+int MainWindow::minimumHeightForFont() const {
+    constexpr int kListRows = 4;
+    const RowHeights rows = rowHeights();
+    const int list = fileList_->header()->sizeHint().height() +
+                     kListRows * (QFontMetrics(fileList_->font()).height() + 2) +
+                     2 * fileList_->frameWidth();
+    const int underList = 15 + 2 * rows.label + 2 * rows.box + 4 + 18;
+    const int bars = menuBar()->sizeHint().height() + toolbar_->sizeHint().height() +
+                     statusBar()->sizeHint().height();
+    return std::max(kMinimumHeight, bars + 10 + list + underList);
+}
+
 void MainWindow::start() {
-    resize(std::max(interface_.width, kMinimumWidth), std::max(interface_.height, kMinimumHeight));
+    setMinimumHeight(minimumHeightForFont());
+    resize(std::max(interface_.width, kMinimumWidth), std::max(interface_.height, minimumHeight()));
     move(interface_.x, interface_.y);
     newList();
     if (interface_.isMaximized) {

@@ -76,6 +76,12 @@ private:
     void buildToolbar();
     void buildContent();
     void layoutContent();
+    struct RowHeights {
+        int label; // from a label's top to its box
+        int box;
+    };
+    RowHeights rowHeights() const;
+    int minimumHeightForFont() const;
     QToolButton* smallToolButton(QAction* action, const char* name);
 
     void setStatus(const QString& text);

@@ -11,10 +11,13 @@
 #include "strings/string_table.h"
 #include "ui/convert_dialog.h"
 #include "ui/desktop_seam.h"
+#include "ui/file_list_model.h"
 #include "ui/main_window.h"
 #include "ui/ui_text.h"
 
 #include <QComboBox>
+
+#include <unordered_map>
 
 namespace zd {
 
@@ -95,10 +98,16 @@ void MainWindow::convert() {
         outputFolderBox_->setEditText(ToQString(folder));
     }
     setStatus(UiText("General", "Converting"));
+    model_->markFailures({});
     ++busy_;
     ConvertDialog dialog(this, seam_, *prepared.job, list_, counters_);
     const ConvertOutcome outcome = dialog.run();
     --busy_;
+    std::unordered_map<std::string, std::string> reasons;
+    for (const FileOutcome& failed : outcome.failures) {
+        reasons.emplace(failed.inputPath, failed.failure);
+    }
+    model_->markFailures(std::move(reasons));
     setStatus(outcome.stopped ? stopped : UiText("Msg", "Conversion complete"));
 }
 

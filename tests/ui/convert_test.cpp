@@ -10,12 +10,17 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "ui/convert_dialog.h"
+#include "ui/failed_files_window.h"
 #include "ui/main_window.h"
 #include "ui_support.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -197,23 +202,80 @@ TEST_F(ConvertTest, StopQuestionAnsweredNoLetsTheRunFinish) {
     EXPECT_EQ(label, "Files converted: 4 of 4");
 }
 
-TEST_F(ConvertTest, FailedFilesCanBeListedWithTheirReasons) {
+TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
     addFolder(2);
     test::TempDir& dir = dir_;
     dir.write("in/broken.gif", "GIF89a broken");
-    window_->addPaths({QString::fromStdString(dir_ / "in/broken.gif")});
+    const QString broken = QString::fromStdString(dir_ / "in/broken.gif");
+    const QString reason = "cannot read it as a GIF: the file ends before its trailer";
+    window_->addPaths({broken});
     ASSERT_TRUE(WaitUntil([&] { return list_.size() == 3; }));
     setOutputFolder(dir_ / "out");
+    std::vector<std::pair<QString, QString>> rows;
+    bool okHasFocus = false;
     const auto [title, label] = convert([&](ConvertDialog& window) {
         auto* failures = window.findChild<QPushButton*>(QStringLiteral("failures"));
         ASSERT_TRUE(WaitUntil([&] { return failures->isVisible(); }, 30000));
+        Soon([&] {
+            auto* shown = window.findChild<FailedFilesWindow*>();
+            if (!shown) {
+                ADD_FAILURE() << "no failed-files window";
+                return;
+            }
+            auto* table = shown->findChild<QTableWidget*>(QStringLiteral("failedFilesTable"));
+            for (int row = 0; table && row < table->rowCount(); ++row) {
+                rows.emplace_back(table->item(row, 0)->text(), table->item(row, 1)->text());
+            }
+            shown->findChild<QPushButton*>(QStringLiteral("copy"))->click();
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
         failures->click();
+        okHasFocus = window.focusWidget() == window.findChild<QPushButton*>(QStringLiteral("ok"));
     });
-    EXPECT_EQ(label, "Files converted: 2 of 3");
-    ASSERT_EQ(seam_.messages.size(), 1u);
-    EXPECT_EQ(seam_.messages[0].text,
-              QString::fromStdString(dir_ / "in/broken.gif") +
-                  ": cannot read it as a GIF: the file ends before its trailer\n");
+    EXPECT_EQ(label, "Files converted: 2 of 3, 1 failed");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], std::make_pair(broken, reason));
+    EXPECT_EQ(seam_.clipboard, std::vector<QString>{broken + "\t" + reason + "\n"});
+    EXPECT_TRUE(okHasFocus) << "Enter would open the list again";
+
+    // The list marks the failed row, with the reason under its path, until
+    // the next run.
+    const QAbstractItemModel* model = window_->fileList()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const bool failed = index.data().toString() == broken;
+        EXPECT_EQ(!index.data(Qt::DecorationRole).isNull(), failed) << row;
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(),
+                  failed ? broken + "\n" + reason : index.data().toString());
+    }
+    ASSERT_TRUE(test::WriteGif(dir_ / "in/broken.gif", 1, 8, 8));
+    EXPECT_EQ(convert().second, "Files converted: 3 of 3");
+    for (int row = 0; row < model->rowCount(); ++row) {
+        EXPECT_TRUE(model->index(row, 0).data(Qt::DecorationRole).isNull()) << row;
+    }
+}
+
+TEST(FailedFilesWindowTest, ThousandsOfFailuresFitTheScreenAndScroll) {
+    test::EnsureApplication();
+    BuildStringTable();
+    std::vector<FileOutcome> failures(1000);
+    for (size_t i = 0; i < failures.size(); ++i) {
+        failures[i].inputPath =
+            "/photos/" + std::string(i % 7 * 20, 'x') + std::to_string(i) + ".gif";
+        failures[i].failure = "cannot read it as a GIF: the file ends before its trailer";
+    }
+    RecordingSeam seam;
+    FailedFilesWindow window(nullptr, seam, failures);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_LE(window.frameGeometry().height(), screen.height());
+    EXPECT_LE(window.frameGeometry().width(), screen.width());
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("failedFilesTable"));
+    EXPECT_EQ(table->rowCount(), 1000);
+    EXPECT_TRUE(table->verticalScrollBar()->isVisible());
+    // Copy gives every row, whatever is in view.
+    EXPECT_EQ(window.copyText().count(QLatin1Char('\n')), 1000);
 }
 
 } // namespace

@@ -146,6 +146,47 @@ TEST_F(MainWindowTest, ControlsFollowTheWindowSize) {
     }
 }
 
+TEST_F(MainWindowTest, LargeFontsGiveTallerRowsThatNeitherClipNorOverlap) {
+    const int usualMinimum = window_->minimumHeight();
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPointSizeF(usual.pointSizeF() * 1.5);
+    window_.reset();
+    QApplication::setFont(large);
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{usual};
+    window_ = std::make_unique<MainWindow>(records_, list_, seam_);
+    window_->start();
+    QTest::qWait(20);
+
+    const char* names[] = {"outputFolderLabel", "outputFolderBox",   "outputFolderButton",
+                           "outputFormatLabel", "outputFormatBox",   "outputFormatButton",
+                           "convertButton"};
+    std::vector<std::pair<QString, QRect>> places{{"fileList", window_->fileList()->geometry()}};
+    for (const char* name : names) {
+        places.emplace_back(name, find<QWidget>(name)->geometry());
+    }
+    for (size_t i = 0; i < places.size(); ++i) {
+        for (size_t j = i + 1; j < places.size(); ++j) {
+            EXPECT_FALSE(places[i].second.intersects(places[j].second))
+                << places[i].first.toStdString() << " and " << places[j].first.toStdString();
+        }
+    }
+    const int text = QFontMetrics(large).height();
+    for (const char* name : {"outputFolderLabel", "outputFormatLabel"}) {
+        EXPECT_GE(find<QLabel>(name)->height(), text) << name;
+    }
+    for (const char* name : {"outputFolderBox", "outputFormatBox"}) {
+        EXPECT_GE(find<QComboBox>(name)->height(), text + 6) << name;
+    }
+    // The window grows so that the list still shows a few whole rows.
+    EXPECT_GT(window_->minimumHeight(), usualMinimum);
+    EXPECT_GE(window_->fileList()->height(),
+              window_->fileList()->header()->height() + 4 * text);
+}
+
 // Menus as "text" rows, "-" for a separator and "!" before a disabled item;
 // the mnemonic marks are left out.
 QStringList MenuRows(QMenuBar* bar) {

@@ -1,0 +1,98 @@
+#include "ui/failed_files_window.h"
+
+#include "ui/desktop_seam.h"
+#include "ui/ui_text.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zd {
+
+FailedFilesWindow::FailedFilesWindow(QWidget* parent, DesktopSeam& seam,
+                                     const std::vector<FileOutcome>& failures)
+    : QDialog(parent), seam_(seam), table_(new QTableWidget(this)) {
+    setObjectName(QStringLiteral("failedFilesWindow"));
+    setWindowTitle(UiText("Dialog", "Failed Files Title"));
+    setSizeGripEnabled(true);
+
+    table_->setObjectName(QStringLiteral("failedFilesTable"));
+    table_->setColumnCount(2);
+    table_->setHorizontalHeaderLabels(
+        {UiText("Dialog", "Failed File Column"), UiText("Dialog", "Failed Reason Column")});
+    table_->setAccessibleName(windowTitle());
+    table_->setRowCount(static_cast<int>(failures.size()));
+    for (size_t i = 0; i < failures.size(); ++i) {
+        const int row = static_cast<int>(i);
+        auto* file = new QTableWidgetItem(ToQString(failures[i].inputPath));
+        auto* reason = new QTableWidgetItem(ToQString(failures[i].failure));
+        // Long paths and reasons are cut on the screen; the tooltip and Copy
+        // give them whole.
+        file->setToolTip(file->text());
+        reason->setToolTip(reason->text());
+        table_->setItem(row, 0, file);
+        table_->setItem(row, 1, reason);
+    }
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->resizeColumnsToContents();
+
+    auto* buttons = new QDialogButtonBox(this);
+    QString taken;
+    auto* copy = buttons->addButton(WithMnemonic(UiText("Dialog", "Copy"), taken),
+                                    QDialogButtonBox::ActionRole);
+    copy->setObjectName(QStringLiteral("copy"));
+    copy->setAccessibleName(UiText("Dialog", "Copy"));
+    auto* close = buttons->addButton(WithMnemonic(UiText("Dialog", "Close"), taken),
+                                     QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("close"));
+    close->setAccessibleName(UiText("Dialog", "Close"));
+    close->setDefault(true);
+    connect(copy, &QPushButton::clicked, this, [this] { seam_.setClipboardText(copyText()); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_, 1);
+    layout->addWidget(buttons);
+    fitToScreen();
+}
+
+QString FailedFilesWindow::copyText() const {
+    QString text;
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        text += table_->item(row, 0)->text() + QLatin1Char('\t') + table_->item(row, 1)->text() +
+                QLatin1Char('\n');
+    }
+    return text;
+}
+
+// As large as the table wants, never larger than most of the screen it opens
+// on; what does not fit scrolls.
+void FailedFilesWindow::fitToScreen() {
+    const QScreen* screen =
+        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int rowHeight = std::max(table_->verticalHeader()->defaultSectionSize(),
+                                   table_->fontMetrics().height() + 6);
+    const int wanted = table_->horizontalHeader()->height() + rowHeight * (table_->rowCount() + 1) +
+                       6 * fontMetrics().height();
+    const int width = table_->columnWidth(0) + table_->columnWidth(1) +
+                      table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth() +
+                      layout()->contentsMargins().left() + layout()->contentsMargins().right() + 4;
+    resize(std::clamp(width, 480, available.width() * 9 / 10),
+           std::clamp(wanted, 240, available.height() * 8 / 10));
+    setMaximumSize(available.size());
+}
+
+} // namespace zd
