@@ -36,8 +36,9 @@ struct Lookup {
 };
 
 // Name lookup with a bound: the resolver alone could otherwise take the whole
-// time there is (or more) on a network that drops its queries.
-struct addrinfo* Resolve(const WebAddress& address, Clock::time_point deadline) {
+// time there is (or more) on a network that drops its queries. `timedOut`
+// tells a name that did not resolve from one that took too long.
+struct addrinfo* Resolve(const WebAddress& address, Clock::time_point deadline, bool& timedOut) {
     auto lookup = std::make_unique<Lookup>();
     lookup->host = address.host;
     lookup->port = std::to_string(address.port);
@@ -63,6 +64,7 @@ struct addrinfo* Resolve(const WebAddress& address, Clock::time_point deadline) 
             return nullptr;
         }
         if (left == 0) {
+            timedOut = true;
             if (gai_cancel(&lookup->request) != EAI_CANCELED) {
                 // The resolver still works on it and reads it when it ends:
                 // left to it, a few bytes for a lookup that never answered.
@@ -73,8 +75,9 @@ struct addrinfo* Resolve(const WebAddress& address, Clock::time_point deadline) 
     }
 }
 
-// A connected socket, or -1.
-int Connect(const struct addrinfo* addresses, Clock::time_point deadline) {
+// A connected socket, or -1 with `timedOut` telling a limit reached from a
+// refusal.
+int Connect(const struct addrinfo* addresses, Clock::time_point deadline, bool& timedOut) {
     for (const struct addrinfo* a = addresses; a; a = a->ai_next) {
         const int fd =
             ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
@@ -88,10 +91,12 @@ int Connect(const struct addrinfo* addresses, Clock::time_point deadline) {
             pollfd wait{fd, POLLOUT, 0};
             int error = 0;
             socklen_t size = sizeof error;
-            if (::poll(&wait, 1, MillisecondsLeft(deadline)) == 1 &&
-                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
+            const int ready = ::poll(&wait, 1, MillisecondsLeft(deadline));
+            if (ready == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
+                error == 0) {
                 return fd;
             }
+            timedOut = ready == 0;
         }
         ::close(fd);
     }
@@ -180,21 +185,22 @@ std::string WebRequest(const WebAddress& address, const std::string& agent) {
            "Connection: close\r\n\r\n";
 }
 
-std::string WebGet(const std::string& url, const std::string& agent,
-                   std::chrono::milliseconds limit) {
+WebAnswer WebGet(const std::string& url, const std::string& agent,
+                 std::chrono::milliseconds limit) {
     const std::optional<WebAddress> address = url.empty() ? std::nullopt : SplitWebAddress(url);
     if (!address) {
-        return {};
+        return {{}, WebProblem::BadAddress};
     }
     const Clock::time_point deadline = Clock::now() + limit;
+    bool timedOut = false;
     std::unique_ptr<struct addrinfo, void (*)(struct addrinfo*)> addresses(
-        Resolve(*address, deadline), freeaddrinfo);
+        Resolve(*address, deadline, timedOut), freeaddrinfo);
     if (!addresses) {
-        return {};
+        return {{}, timedOut ? WebProblem::TimedOut : WebProblem::HostNotFound};
     }
-    const int fd = Connect(addresses.get(), deadline);
+    const int fd = Connect(addresses.get(), deadline, timedOut);
     if (fd < 0) {
-        return {};
+        return {{}, timedOut ? WebProblem::TimedOut : WebProblem::Refused};
     }
     std::string answer;
     if (SendAll(fd, WebRequest(*address, agent), deadline)) {
@@ -203,11 +209,11 @@ std::string WebGet(const std::string& url, const std::string& agent,
     ::close(fd);
     const size_t start = answer.find("\r\n\r\n");
     if (start == std::string::npos) {
-        return {};
+        return {{}, MillisecondsLeft(deadline) == 0 ? WebProblem::TimedOut : WebProblem::NoAnswer};
     }
     std::string body = answer.substr(start + 4);
     body = body.substr(0, body.find("\r\n\r\n"));
-    return Trimmed(body).substr(0, 3);
+    return {Trimmed(body).substr(0, 3), WebProblem::None};
 }
 
 } // namespace zd

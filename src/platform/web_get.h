@@ -22,12 +22,25 @@ std::optional<WebAddress> SplitWebAddress(const std::string& url);
 // The request WebGet sends, byte for byte.
 std::string WebRequest(const WebAddress& address, const std::string& agent);
 
-// The first three characters of the trimmed body of the answer to a GET of
-// `url`, or empty text on any failure: no address, a name that does not
-// resolve, a refused connection, no answer within `limit` (name lookup
-// included). The answer is read until the server closes the connection or
-// 2048 bytes have come.
-std::string WebGet(const std::string& url, const std::string& agent,
-                   std::chrono::milliseconds limit = std::chrono::seconds(10));
+// Why a GET gave no text.
+enum class WebProblem {
+    None,
+    BadAddress,   // no host, or a port that is not a number from 1 to 65535
+    HostNotFound, // the name does not resolve
+    Refused,      // no server listens there, or the network is unreachable
+    TimedOut,     // nothing within the limit (name lookup included)
+    NoAnswer,     // connected, but the server sent no HTTP answer
+};
+
+struct WebAnswer {
+    // The first three characters of the trimmed body; empty on any failure.
+    std::string text;
+    WebProblem problem = WebProblem::None;
+};
+
+// A GET of `url`. The answer is read until the server closes the connection
+// or 2048 bytes have come.
+WebAnswer WebGet(const std::string& url, const std::string& agent,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 } // namespace zd

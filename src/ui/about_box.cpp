@@ -28,7 +28,7 @@ QLabel* LinkLabel(QWidget* parent, const QString& shown, const QUrl& target, Des
     label->setCursor(Qt::PointingHandCursor);
     label->setAccessibleName(shown);
     QObject::connect(label, &QLabel::linkActivated, parent,
-                     [&seam, target] { seam.openUrl(target); });
+                     [&seam, parent, target] { OpenUrlOrSay(seam, parent, target); });
     return label;
 }
 

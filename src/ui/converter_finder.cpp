@@ -67,7 +67,7 @@ void ConverterFinder::search() {
         return;
     }
     accept();
-    seam_.openUrl(QUrl(ConverterSearchAddress(from, to)));
+    OpenUrlOrSay(seam_, parentWidget(), QUrl(ConverterSearchAddress(from, to)));
 }
 
 } // namespace zd

@@ -1,15 +1,44 @@
 #include "ui/desktop_seam.h"
 
+#include "ui/ui_text.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace zd {
 
 namespace {
+
+// Whether the desktop has a program for `url`: xdg-open hands web and mail
+// addresses to the default handler of their scheme and starts nothing (while
+// Qt reports success) when there is none.
+bool HasOpenerFor(const QUrl& url) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("mailto")) {
+        return true;
+    }
+    if (scheme != QLatin1String("mailto") && !qEnvironmentVariableIsEmpty("BROWSER")) {
+        return true;
+    }
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("x-scheme-handler/") + scheme});
+    // Without xdg-mime, leave the decision to xdg-open.
+    if (!query.waitForFinished(2000)) {
+        return query.error() == QProcess::FailedToStart;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
 
 class QtSeam final : public DesktopSeam {
 public:
@@ -43,7 +72,9 @@ public:
                                      QMessageBox::Yes) == QMessageBox::Yes;
     }
 
-    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url) override {
+        return HasOpenerFor(url) && QDesktopServices::openUrl(url);
+    }
 
     void setClipboardText(const QString& text) override {
         QApplication::clipboard()->setText(text);
@@ -71,6 +102,18 @@ public:
 };
 
 } // namespace
+
+bool OpenUrlOrSay(DesktopSeam& seam, QWidget* parent, const QUrl& url) {
+    if (seam.openUrl(url)) {
+        return true;
+    }
+    const bool mail = url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+    const QString shown = mail ? url.path() : url.toString(QUrl::PreferLocalFile);
+    seam.showMessage(parent, DesktopSeam::Kind::Warning, UiText("Msg", "Warning"),
+                     UiText("Msg", mail ? "No mail program" : "No browser")
+                         .replace(QStringLiteral("%s1%"), shown));
+    return false;
+}
 
 DesktopSeam& SystemSeam() {
     static QtSeam seam;

@@ -40,6 +40,10 @@ public:
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
 };
 
+// Opens `url` through the seam; when nothing can open it, says so in a
+// warning (no web browser, no mail program) and returns false.
+bool OpenUrlOrSay(DesktopSeam& seam, QWidget* parent, const QUrl& url);
+
 // The real one: Qt's message boxes, choosers, clipboard and QDesktopServices.
 DesktopSeam& SystemSeam();
 

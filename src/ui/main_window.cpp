@@ -594,16 +594,18 @@ void MainWindow::openManual() {
                           ToQString(Substitute(T("Msg", "Unable to open file"), path)));
         return;
     }
-    seam_.openUrl(QUrl::fromLocalFile(ToQString(path)));
+    OpenUrlOrSay(seam_, this, QUrl::fromLocalFile(ToQString(path)));
 }
 
 void MainWindow::sendFeedback() {
-    seam_.openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail) +
-                       QStringLiteral("?subject=") + windowTitle() + QStringLiteral(" Feedback")));
+    OpenUrlOrSay(seam_, this,
+                 QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail) +
+                      QStringLiteral("?subject=") + windowTitle() + QStringLiteral(" Feedback")));
 }
 
 void MainWindow::visitHomepage() {
-    seam_.openUrl(QUrl(QString::fromLatin1(kWebAddress) + QString::fromLatin1(kProductPage)));
+    OpenUrlOrSay(seam_, this,
+                 QUrl(QString::fromLatin1(kWebAddress) + QString::fromLatin1(kProductPage)));
 }
 
 void MainWindow::showAbout() {

@@ -37,7 +37,8 @@ public:
 private:
     void next() {
         if (visit_->isChecked()) {
-            seam_.openUrl(
+            OpenUrlOrSay(
+                seam_, parentWidget(),
                 QUrl(QString::fromLatin1(kWebAddress) + QString::fromLatin1(kUninstallPage)));
         }
         accept();

@@ -91,7 +91,7 @@ void UpdateCheck::checkNow() {
     running_ = true;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     std::thread([relay = relay_, url = VersionFileUrl(), agent = TitleText(), limit = limit_] {
-        const std::string answer = WebGet(url, agent, limit);
+        const WebAnswer answer = WebGet(url, agent, limit);
         const std::lock_guard lock(relay->mutex);
         if (UpdateCheck* check = relay->target) {
             // Queued to the check's thread; dropped if the check goes first.
@@ -101,17 +101,39 @@ void UpdateCheck::checkNow() {
     }).detach();
 }
 
-void UpdateCheck::showAnswer(const std::string& answer) {
+namespace {
+
+// Why no version came, for the line under "Internet connection problems!".
+QString WebProblemText(WebProblem problem) {
+    switch (problem) {
+    case WebProblem::BadAddress:
+        return UiText("Msg", "Web bad address");
+    case WebProblem::HostNotFound:
+        return UiText("Msg", "Web host not found");
+    case WebProblem::Refused:
+        return UiText("Msg", "Web refused");
+    case WebProblem::TimedOut:
+        return UiText("Msg", "Web timed out");
+    default:
+        return UiText("Msg", "Web no version");
+    }
+}
+
+} // namespace
+
+void UpdateCheck::showAnswer(const WebAnswer& answer) {
     running_ = false;
     QApplication::restoreOverrideCursor();
-    const int version = VersionNumberOf(answer);
+    const int version = VersionNumberOf(answer.text);
     if (version == 0) {
         seam_.showMessage(window_, DesktopSeam::Kind::Error, UiText("Msg", "Error"),
-                          UiText("Msg", "Internet connection problems"));
+                          UiText("Msg", "Internet connection problems") + QStringLiteral("\n\n") +
+                              WebProblemText(answer.problem));
     } else if (version > kVersionNumber) {
         if (seam_.askQuestion(window_, UiText("Msg", "New Update"),
                               UiText("Msg", "New Update Text"))) {
-            seam_.openUrl(
+            OpenUrlOrSay(
+                seam_, window_,
                 QUrl(QString::fromLatin1(kWebAddress) + QString::fromLatin1(kProductPage)));
         }
     } else {

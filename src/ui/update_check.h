@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/web_get.h"
+
 #include <QObject>
 
 #include <chrono>
@@ -48,7 +50,7 @@ signals:
 
 private:
     struct Relay;
-    void showAnswer(const std::string& answer);
+    void showAnswer(const WebAnswer& answer);
 
     QWidget* window_;
     DesktopSeam& seam_;

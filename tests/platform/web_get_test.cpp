@@ -38,7 +38,7 @@ TEST(WebGet, SendsTheRequestAndReadsTheBodyUntilTheServerCloses) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
             }
         });
-        EXPECT_EQ(WebGet(server.url(), "Marvost Frondel ZAV 2.8"), c.expected) << c.pieces[0];
+        EXPECT_EQ(WebGet(server.url(), "Marvost Frondel ZAV 2.8").text, c.expected) << c.pieces[0];
         EXPECT_EQ(server.request(), "GET /files/ziridudadu.dat HTTP/1.0\r\n"
                                     "Host: 127.0.0.1\r\n"
                                     "Accept: */*\r\n"
@@ -47,17 +47,30 @@ TEST(WebGet, SendsTheRequestAndReadsTheBodyUntilTheServerCloses) {
     }
 }
 
-TEST(WebGet, EveryFailureIsEmptyText) {
+TEST(WebGet, EveryFailureIsEmptyTextWithItsReason) {
     // A server that never answers: the query gives up at its limit.
     OneShotServer silent([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(600)); });
-    EXPECT_EQ(WebGet(silent.url(), "", std::chrono::milliseconds(200)), "");
+    const WebAnswer late = WebGet(silent.url(), "", std::chrono::milliseconds(200));
+    EXPECT_EQ(late.text, "");
+    EXPECT_EQ(late.problem, WebProblem::TimedOut);
     EXPECT_EQ(silent.request().substr(silent.request().find("User-Agent")),
               "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; en)\r\n"
               "Connection: close\r\n\r\n");
-    for (const char* url : {"", "http://", "http://127.0.0.1:0/x", "http://127.0.0.1:99999/x",
-                            "http://127.0.0.1:1/refused", "http://no-such-host.invalid/x"}) {
-        EXPECT_EQ(WebGet(url, "", std::chrono::milliseconds(2000)), "") << url;
+    const std::pair<const char*, WebProblem> failures[] = {
+        {"", WebProblem::BadAddress},
+        {"http://", WebProblem::BadAddress},
+        {"http://127.0.0.1:0/x", WebProblem::BadAddress},
+        {"http://127.0.0.1:99999/x", WebProblem::BadAddress},
+        {"http://127.0.0.1:1/refused", WebProblem::Refused},
+        {"http://no-such-host.invalid/x", WebProblem::HostNotFound},
+    };
+    for (const auto& [url, problem] : failures) {
+        const WebAnswer answer = WebGet(url, "", std::chrono::milliseconds(2000));
+        EXPECT_EQ(answer.text, "") << url;
+        EXPECT_EQ(answer.problem, problem) << url;
     }
+    OneShotServer mute([](int) {});
+    EXPECT_EQ(WebGet(mute.url(), "").problem, WebProblem::NoAnswer);
 }
 
 #endif

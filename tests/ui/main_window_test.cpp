@@ -161,8 +161,8 @@ TEST_F(MainWindowTest, LargeFontsGiveTallerRowsThatNeitherClipNorOverlap) {
     window_->start();
     QTest::qWait(20);
 
-    const char* names[] = {"outputFolderLabel", "outputFolderBox",   "outputFolderButton",
-                           "outputFormatLabel", "outputFormatBox",   "outputFormatButton",
+    const char* names[] = {"outputFolderLabel", "outputFolderBox", "outputFolderButton",
+                           "outputFormatLabel", "outputFormatBox", "outputFormatButton",
                            "convertButton"};
     std::vector<std::pair<QString, QRect>> places{{"fileList", window_->fileList()->geometry()}};
     for (const char* name : names) {
@@ -183,8 +183,7 @@ TEST_F(MainWindowTest, LargeFontsGiveTallerRowsThatNeitherClipNorOverlap) {
     }
     // The window grows so that the list still shows a few whole rows.
     EXPECT_GT(window_->minimumHeight(), usualMinimum);
-    EXPECT_GE(window_->fileList()->height(),
-              window_->fileList()->header()->height() + 4 * text);
+    EXPECT_GE(window_->fileList()->height(), window_->fileList()->header()->height() + 4 * text);
 }
 
 // Menus as "text" rows, "-" for a separator and "!" before a disabled item;
@@ -494,6 +493,17 @@ TEST_F(MainWindowTest, FeedbackAndHomepageOpenTheMakersAddresses) {
     EXPECT_EQ(seam_.opened[0].query(QUrl::FullyDecoded),
               "subject=Marvost Frondel ZAV 2.8 Feedback");
     EXPECT_EQ(seam_.opened[1], QUrl("http://www.marvost.example/frondel/pro/"));
+    EXPECT_TRUE(seam_.messages.empty());
+
+    // With nothing to open them, the window says so.
+    seam_.canOpen = false;
+    window_->action(Command::SendFeedback)->trigger();
+    window_->action(Command::VisitHomepage)->trigger();
+    ASSERT_EQ(seam_.messages.size(), 2u);
+    EXPECT_EQ(seam_.messages[0].text,
+              "No mail program is set up to write to support@marvost.example.");
+    EXPECT_EQ(seam_.messages[1].text,
+              "No web browser could be started to open http://www.marvost.example/frondel/pro/.");
 }
 
 TEST_F(MainWindowTest, AddChooserRunsTheChosenCommand) {

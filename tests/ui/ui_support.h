@@ -113,9 +113,10 @@ public:
         answers.pop_front();
         return answer;
     }
+    bool canOpen = true; // false: the desktop has no program for any address
     bool openUrl(const QUrl& url) override {
         opened.push_back(url);
-        return true;
+        return canOpen;
     }
     void setClipboardText(const QString& text) override { clipboard.push_back(text); }
     QStringList chooseOpenFiles(QWidget*, const QString& title, const QString& start,

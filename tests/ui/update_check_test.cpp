@@ -103,12 +103,13 @@ TEST_F(UpdateCheckTest, OnDemandCheckShowsWhatTheServerSaid) {
         {"279", " 279 ", false, false, Kind::Information, "No Update", kNoUpdateText},
         {"2805 is 280", "2805", false, false, Kind::Information, "No Update", kNoUpdateText},
         {"not a number", "<html>", false, false, Kind::Error, "Error",
-         "Internet connection problems!"},
-        {"empty body", "", false, false, Kind::Error, "Error", "Internet connection problems!"},
+         "Internet connection problems!\n\nThe update server did not send a version number."},
+        {"empty body", "", false, false, Kind::Error, "Error",
+         "Internet connection problems!\n\nThe update server did not send a version number."},
         {"never answers", std::nullopt, false, false, Kind::Error, "Error",
-         "Internet connection problems!"},
+         "Internet connection problems!\n\nThe update server did not answer in time."},
         {"refused", std::nullopt, true, false, Kind::Error, "Error",
-         "Internet connection problems!"},
+         "Internet connection problems!\n\nThe update server refused the connection."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
