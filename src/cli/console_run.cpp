@@ -95,7 +95,7 @@ public:
             PrintDiagnostic(outcome.inputPath + ": warning: " + warning);
         }
         if (!outcome.converted) {
-            PrintDiagnostic(outcome.inputPath + ": " + outcome.failure);
+            PrintDiagnostic(outcome.inputPath + ": " + outcome.reason());
         }
     }
 

@@ -91,7 +91,11 @@ void ReportWriter::fileFinished(const FileOutcome& outcome) {
     PutTexts(line, "outputs", outcome.written);
     line["frames"] = outcome.written.size();
     if (!outcome.converted) {
-        PutText(line, "reason", outcome.failure);
+        PutText(line, "reason", outcome.reason());
+        // The first failure's kind; scripts test it, not the words.
+        if (!outcome.failures.empty()) {
+            line["code"] = CodeText(outcome.failures.front().code);
+        }
     }
     if (!outcome.warnings.empty()) {
         PutTexts(line, "warnings", outcome.warnings);

@@ -242,7 +242,7 @@ ExportResult WriteListFile(const std::string& listPath, const std::vector<std::s
         bytes += "\r\n";
         ++result.written;
     }
-    result.created = WriteFileDurably(listPath, bytes);
+    result.created = WriteFileDurably(listPath, bytes).ok();
     if (!result.created) {
         result.written = 0;
     }

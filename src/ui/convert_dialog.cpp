@@ -126,7 +126,7 @@ void ConvertDialog::askToStop() {
 void ConvertDialog::showFailures() {
     QString text;
     for (const FileOutcome& failure : outcome_.failures) {
-        text += ToQString(failure.inputPath) + QStringLiteral(": ") + ToQString(failure.failure) +
+        text += ToQString(failure.inputPath) + QStringLiteral(": ") + ToQString(failure.reason()) +
                 QLatin1Char('\n');
     }
     seam_.showMessage(this, DesktopSeam::Kind::Information, details_->accessibleName(), text);
