@@ -173,13 +173,17 @@ private:
     InputList inputs_;
     // The files the product takes; an input named or met but left out gives
     // a note, and a record in the report.
-    Gathering gathering_{
-        AcceptedInputExtensions(), {}, [this](const std::string& path, const std::string& reason) {
-            PrintLeftOut(path, reason);
-            if (reporting_) {
-                report_.leftOut(path, reason);
-            }
-        }};
+    Gathering gathering_{AcceptedInputExtensions(),
+                         {},
+                         [this](const Failure& failure) {
+                             PrintDiagnostic(LeftOutLine(failure));
+                             if (reporting_) {
+                                 report_.leftOut(failure);
+                             }
+                         },
+                         [](const std::string& baseFolder, int count) {
+                             PrintDiagnostic(UnreachedLine(baseFolder, count));
+                         }};
     NameCounters counters_ = FreshNameCounters();
 };
 

@@ -104,12 +104,13 @@ void ReportWriter::fileFinished(const FileOutcome& outcome) {
     writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-void ReportWriter::leftOut(const std::string& path, const std::string& reason) {
+void ReportWriter::leftOut(const Failure& failure) {
     ++summary_.leftOut;
     Json line;
-    PutText(line, "input", path);
+    PutText(line, "input", failure.subject);
     line["status"] = "left_out";
-    PutText(line, "reason", reason);
+    PutText(line, "reason", failure.text());
+    line["code"] = CodeText(failure.code);
     writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/conversion_observer.h"
+#include "platform/failure.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,7 +25,8 @@ public:
 
     void fileFinished(const FileOutcome& outcome) override;
     // An input that was named or met but never reached the list.
-    void leftOut(const std::string& path, const std::string& reason);
+    // Its failure's subject is the path.
+    void leftOut(const Failure& failure);
 
     struct Summary {
         int total = 0;

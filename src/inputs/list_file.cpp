@@ -179,7 +179,7 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
         }
         line = TrimBlanks(line);
         if (line.size() > kLongestPath) {
-            leftOut(OverLongStart(line), OverLongReason(line.size()));
+            leftOut({FailureCode::NameTooLong, OverLongStart(line), OverLongReason(line.size())});
         } else if (!line.empty()) {
             lines.emplace_back(line);
         }
@@ -188,7 +188,7 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
     // path by a little and still hold one.
     constexpr size_t kRoom = 2 * kLongestPath;
     EntrySplitter splitter('\n', kRoom, take, [&](std::string_view start, uint64_t length) {
-        leftOut(OverLongStart(start), OverLongReason(length));
+        leftOut({FailureCode::NameTooLong, OverLongStart(start), OverLongReason(length)});
     });
     std::string reason;
     const bool read = ReadText(
@@ -214,8 +214,7 @@ void RunListRead(InputList& list, const std::string& listPath, const std::string
         }
         struct stat info;
         if (::stat(line.c_str(), &info) != 0) {
-            how.leftOut(line, errno == ENOENT ? std::string("no such file or folder")
-                                              : std::generic_category().message(errno));
+            how.leftOut(LeftOutBy(line, errno));
             continue;
         }
         progress.setProcessed(++used);

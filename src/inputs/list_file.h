@@ -18,7 +18,7 @@ struct RunProgress;
 // `problem`, when given, then receives the reason ("Is a directory"), and
 // is emptied when the file was read.
 std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem = nullptr,
-                                       const LeftOutSink& leftOut = PrintLeftOut);
+                                       const LeftOutSink& leftOut = IgnoreLeftOut);
 
 // The list read thread's work: adds every existing file a line names, and
 // searches every folder a line names; lines naming nothing are left out,
