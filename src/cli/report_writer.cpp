@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstring>
 
 namespace zd {
 
@@ -61,13 +60,12 @@ void PutTexts(Json& object, const std::string& key, const std::vector<std::strin
 
 } // namespace
 
-bool ReportWriter::open(const std::string& path, std::string& problem) {
+Status ReportWriter::open(const std::string& path) {
     file_.reset(std::fopen(path.c_str(), "wb"));
     if (!file_) {
-        problem = std::strerror(errno);
-        return false;
+        return SystemFailure(FailureCode::WriteFailed, path, errno);
     }
-    return true;
+    return {};
 }
 
 void ReportWriter::writeLine(const std::string& line) {

@@ -20,8 +20,9 @@ namespace zd {
 // "outputs_bytes"), so that it can be found again.
 class ReportWriter : public ConversionObserver {
 public:
-    // False when the file cannot be created; `problem` says why.
-    bool open(const std::string& path, std::string& problem);
+    // Creates the file; write-failed, with the system's reason, when it
+    // cannot.
+    Status open(const std::string& path);
 
     void fileFinished(const FileOutcome& outcome) override;
     // An input that was named or met but never reached the list.

@@ -203,11 +203,12 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
     return lines;
 }
 
-void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
-                 RunProgress& progress, std::string* problem, const Gathering& how) {
+Status RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
+                   RunProgress& progress, const Gathering& how) {
     int used = 0;
     int added = 0;
-    for (const std::string& line : ReadListLines(listPath, problem, how.leftOut)) {
+    std::string problem;
+    for (const std::string& line : ReadListLines(listPath, &problem, how.leftOut)) {
         progress.waitWhilePaused();
         if (!progress.isRunning()) {
             break;
@@ -225,6 +226,10 @@ void RunListRead(InputList& list, const std::string& listPath, const std::string
         }
     }
     progress.addDone(added);
+    if (!problem.empty()) {
+        return Failure{FailureCode::CannotRead, listPath, problem};
+    }
+    return {};
 }
 
 ExportResult WriteListFile(const std::string& listPath, const std::vector<std::string>& paths,

@@ -24,10 +24,10 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
 // searches every folder a line names; lines naming nothing are left out,
 // told to `how.leftOut`. progress.processed counts the lines used; the
 // number of files added goes to progress.done. A stop request and a pause
-// are honoured between lines. `problem` as for ReadListLines.
-void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
-                 RunProgress& progress, std::string* problem = nullptr,
-                 const Gathering& how = DefaultGathering());
+// are honoured between lines. When the file cannot be read: cannot-read,
+// the list file as subject, the reason as detail ("Is a directory").
+Status RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
+                   RunProgress& progress, const Gathering& how = DefaultGathering());
 
 struct ExportResult {
     bool created = false; // false: the file could not be written at all

@@ -143,7 +143,9 @@ void ListCommands::importList() {
     const int64_t lines = CountLines(path);
     const int maximum = static_cast<int>(std::min<int64_t>(lines + 1, INT32_MAX));
     runImport(maximum, [this, path, base, how = gathering()] {
-        RunListRead(list_, path, base, progress_, nullptr, how);
+        // The window shows no reason for a list it could not read: the list
+        // simply stays as it was.
+        (void)RunListRead(list_, path, base, progress_, how);
     });
 }
 
