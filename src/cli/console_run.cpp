@@ -95,7 +95,7 @@ public:
             PrintDiagnostic(outcome.inputPath + ": warning: " + warning);
         }
         if (!outcome.converted) {
-            PrintDiagnostic(outcome.inputPath + ": " + outcome.failure);
+            PrintDiagnostic(outcome.inputPath + ": " + outcome.reason());
         }
     }
 
@@ -143,14 +143,19 @@ private:
             console_.printLine(text);
         }
     }
-    int refuse(const std::string& message) {
+    // The run ends here with `exitStatus`, before any file is gathered.
+    struct EndRun {
+        int exitStatus;
+    };
+    // A check's verdict: go on (nothing) or end the run.
+    using Verdict = std::optional<EndRun>;
+    EndRun refuse(const std::string& message) {
         console_.printLine("Error: " + message);
-        return kExitRefused;
+        return {kExitRefused};
     }
-    // Each returns an exit status when the run must end, nothing otherwise.
-    std::optional<int> checkInput();
-    std::optional<int> checkOutput();
-    std::optional<int> checkScriptOptions();
+    Verdict checkInput();
+    Verdict checkOutput();
+    Verdict checkScriptOptions();
     int run();
     int gatherPathList();
     void keepShard();
@@ -173,17 +178,21 @@ private:
     InputList inputs_;
     // The files the product takes; an input named or met but left out gives
     // a note, and a record in the report.
-    Gathering gathering_{
-        AcceptedInputExtensions(), {}, [this](const std::string& path, const std::string& reason) {
-            PrintLeftOut(path, reason);
-            if (reporting_) {
-                report_.leftOut(path, reason);
-            }
-        }};
+    Gathering gathering_{AcceptedInputExtensions(),
+                         {},
+                         [this](const Failure& failure) {
+                             PrintDiagnostic(LeftOutLine(failure));
+                             if (reporting_) {
+                                 report_.leftOut(failure);
+                             }
+                         },
+                         [](const std::string& baseFolder, int count) {
+                             PrintDiagnostic(UnreachedLine(baseFolder, count));
+                         }};
     NameCounters counters_ = FreshNameCounters();
 };
 
-std::optional<int> ConsoleRun::checkInput() {
+ConsoleRun::Verdict ConsoleRun::checkInput() {
     if (!script_.filesFrom.empty()) {
         if (!run_.baseFolder.empty()) {
             PrintDiagnostic("--files-from names the input; -i " + run_.baseFolder + " is left out");
@@ -212,7 +221,7 @@ std::optional<int> ConsoleRun::checkInput() {
     return std::nullopt;
 }
 
-std::optional<int> ConsoleRun::checkOutput() {
+ConsoleRun::Verdict ConsoleRun::checkOutput() {
     if (run_.outputFolder.empty()) {
         run_.outputFolder =
             run_.baseFolder.empty() ? FolderPartOf(run_.inputPath) : run_.baseFolder;
@@ -246,7 +255,7 @@ std::unique_ptr<const ConversionJob> ConsoleRun::prepareJob() {
     return std::move(prepared.job);
 }
 
-std::optional<int> ConsoleRun::checkScriptOptions() {
+ConsoleRun::Verdict ConsoleRun::checkScriptOptions() {
     if (!script_.shard.empty()) {
         shard_ = ParseShard(script_.shard);
         if (!shard_) {
@@ -254,9 +263,9 @@ std::optional<int> ConsoleRun::checkScriptOptions() {
         }
     }
     if (!script_.reportPath.empty()) {
-        std::string problem;
-        if (!report_.open(script_.reportPath, problem)) {
-            PrintDiagnostic("cannot write report file " + script_.reportPath + ": " + problem);
+        if (Status opened = report_.open(script_.reportPath); !opened.ok()) {
+            PrintDiagnostic("cannot write report file " + script_.reportPath + ": " +
+                            opened.failure().detail);
             return refuse("Invalid report file");
         }
         reporting_ = true;
@@ -310,16 +319,17 @@ int ConsoleRun::gatherInputs(StopSignal& stop) {
     RunProgress progress;
     progress.reset();
     stop.watch(progress.running);
-    std::string problem;
+    Status read;
     if (!run_.baseFolder.empty()) {
         RunFolderScan(inputs_, run_.baseFolder, progress, gathering_);
     } else {
-        RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress, &problem, gathering_);
+        read = RunListRead(inputs_, run_.inputPath, run_.baseFolder, progress, gathering_);
     }
     // Standard output reads as for an empty list; this says it was not one.
     // An error, not a status line.
-    if (!problem.empty()) {
-        PrintDiagnostic("cannot read list file " + run_.inputPath + ": " + problem);
+    if (!read.ok()) {
+        PrintDiagnostic("cannot read list file " + read.failure().subject + ": " +
+                        read.failure().detail);
     }
     return progress.readDone();
 }
@@ -368,10 +378,10 @@ int ConsoleRun::execute() {
 int ConsoleRun::run() {
     status(T("General", "Preparing"));
     if (auto ended = checkInput()) {
-        return *ended;
+        return ended->exitStatus;
     }
     if (auto ended = checkOutput()) {
-        return *ended;
+        return ended->exitStatus;
     }
     // The job holds the watermark font from here to the end of the run.
     std::unique_ptr<const ConversionJob> job = prepareJob();
@@ -379,7 +389,7 @@ int ConsoleRun::run() {
         return kExitRefused;
     }
     if (auto ended = checkScriptOptions()) {
-        return *ended;
+        return ended->exitStatus;
     }
 
     std::atomic<uint8_t> idle{1};

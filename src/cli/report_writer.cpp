@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstring>
 
 namespace zd {
 
@@ -61,13 +60,12 @@ void PutTexts(Json& object, const std::string& key, const std::vector<std::strin
 
 } // namespace
 
-bool ReportWriter::open(const std::string& path, std::string& problem) {
+Status ReportWriter::open(const std::string& path) {
     file_.reset(std::fopen(path.c_str(), "wb"));
     if (!file_) {
-        problem = std::strerror(errno);
-        return false;
+        return SystemFailure(FailureCode::WriteFailed, path, errno);
     }
-    return true;
+    return {};
 }
 
 void ReportWriter::writeLine(const std::string& line) {
@@ -91,7 +89,11 @@ void ReportWriter::fileFinished(const FileOutcome& outcome) {
     PutTexts(line, "outputs", outcome.written);
     line["frames"] = outcome.written.size();
     if (!outcome.converted) {
-        PutText(line, "reason", outcome.failure);
+        PutText(line, "reason", outcome.reason());
+        // The first failure's kind; scripts test it, not the words.
+        if (!outcome.failures.empty()) {
+            line["code"] = CodeText(outcome.failures.front().code);
+        }
     }
     if (!outcome.warnings.empty()) {
         PutTexts(line, "warnings", outcome.warnings);
@@ -100,12 +102,13 @@ void ReportWriter::fileFinished(const FileOutcome& outcome) {
     writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-void ReportWriter::leftOut(const std::string& path, const std::string& reason) {
+void ReportWriter::leftOut(const Failure& failure) {
     ++summary_.leftOut;
     Json line;
-    PutText(line, "input", path);
+    PutText(line, "input", failure.subject);
     line["status"] = "left_out";
-    PutText(line, "reason", reason);
+    PutText(line, "reason", failure.text());
+    line["code"] = CodeText(failure.code);
     writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

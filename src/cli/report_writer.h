@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/conversion_observer.h"
+#include "platform/failure.h"
 
 #include <cstdio>
 #include <memory>
@@ -19,12 +20,14 @@ namespace zd {
 // "outputs_bytes"), so that it can be found again.
 class ReportWriter : public ConversionObserver {
 public:
-    // False when the file cannot be created; `problem` says why.
-    bool open(const std::string& path, std::string& problem);
+    // Creates the file; write-failed, with the system's reason, when it
+    // cannot.
+    Status open(const std::string& path);
 
     void fileFinished(const FileOutcome& outcome) override;
     // An input that was named or met but never reached the list.
-    void leftOut(const std::string& path, const std::string& reason);
+    // Its failure's subject is the path.
+    void leftOut(const Failure& failure);
 
     struct Summary {
         int total = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <string>
 #include <vector>
 
@@ -18,13 +20,27 @@ struct FileOutcome {
     // asked to skip such files); counts as converted.
     bool skipped = false;
     double seconds = 0; // time spent converting and writing it
-    // Why it failed, naming the step: "frame 3: cannot decode",
-    // "cannot write out/a[2].jpg: No space left on device". Empty when
-    // converted.
-    std::string failure;
+    // What failed, in frame order: the failures of single frames, then that
+    // of the file as a whole. Empty when converted.
+    std::vector<Failure> failures;
     // Damage its pictures were drawn around; it may still count as
     // converted ("frame 3: the image data end early ...").
     std::vector<std::string> warnings;
+
+    // Why it failed, naming the step, as the user reads it: the first
+    // failure, and how many more there were ("frame 3: cannot encode (and 2
+    // more)", "cannot write out/a[2].jpg: No space left on device"). Empty
+    // when converted.
+    std::string reason() const {
+        if (failures.empty()) {
+            return {};
+        }
+        std::string text = failures.front().text();
+        if (failures.size() > 1) {
+            text += " (and " + std::to_string(failures.size() - 1) + " more)";
+        }
+        return text;
+    }
 };
 
 // Learns of each file of a run in list order, on the thread that runs the

@@ -12,10 +12,8 @@
 #include "settings/setting_codes.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
@@ -79,8 +77,8 @@ void CreateSubfolders(const std::string& outputFolder, const std::string& subfol
 
 // Where an output would be written, as the system resolves its folder.
 struct OutputPlace {
-    std::string key;     // the resolved path, the same for every spelling of it
-    std::string problem; // why it must not be written; empty when it may
+    std::string key; // the resolved path, the same for every spelling of it
+    Status problem;  // why it must not be written
 };
 
 // A name mask (from a profile someone handed over, say) can climb out of
@@ -102,14 +100,16 @@ OutputPlace PlaceOf(const std::string& path, const std::string& outputFolder,
     place.key = (folder / name).string();
     if (error || name.empty() || name == "." || name == ".." ||
         (rootEnd != root.end() && !rootEnd->empty())) {
-        place.problem = "it lies outside the output folder " + outputFolder;
+        place.problem = Failure{FailureCode::OutsideOutputFolder, path,
+                                "it lies outside the output folder " + outputFolder};
         return place;
     }
     struct stat info;
     if (::stat(path.c_str(), &info) == 0 &&
         inputs.containsFile(
             {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)})) {
-        place.problem = "it is an input file of this run";
+        place.problem =
+            Failure{FailureCode::ReplacesInput, path, "it is an input file of this run"};
     }
     return place;
 }
@@ -135,19 +135,6 @@ private:
     std::unordered_map<std::string, std::string> writers_;
     std::unordered_set<std::string> visited_;
 };
-
-// The reason a file failed: the first thing that went wrong, in frame
-// order, and how many more did.
-std::string DescribeFailures(const std::vector<std::string>& failures) {
-    if (failures.empty()) {
-        return {};
-    }
-    std::string text = failures.front();
-    if (failures.size() > 1) {
-        text += " (and " + std::to_string(failures.size() - 1) + " more)";
-    }
-    return text;
-}
 
 // Everything that happens to one file on the committing thread, in the same
 // order whichever way it was converted: its subfolder, the observer, the
@@ -176,8 +163,8 @@ public:
     // Names and writes one frame, or notes why it failed; a failed frame
     // does not stop the ones after it.
     void write(EncodedFrame& frame) {
-        if (!frame.failure.empty()) {
-            failures_.push_back(std::move(frame.failure));
+        if (!frame.status.ok()) {
+            failures_.push_back(std::move(frame.status.failure()));
             return;
         }
         file_.width = frame.width;
@@ -187,18 +174,17 @@ public:
         const std::string path = frame.numbered
                                      ? FramePath(file_.outputPath, run_.conversionType, frame.index)
                                      : file_.outputPath;
-        if (std::string refused = place(path); !refused.empty()) {
+        if (Status refused = place(path); !refused.ok()) {
             if (!frame.temporary.empty()) {
                 DiscardTemporary(frame.temporary);
             }
-            failures_.push_back("cannot write " + path + ": " + refused);
+            failures_.push_back(std::move(refused.failure()));
             return;
         }
-        const bool saved = frame.temporary.empty() ? WriteFileAtomically(path, frame.bytes)
-                                                   : MoveIntoPlace(frame.temporary, path);
-        if (!saved) {
-            const int error = errno;
-            failures_.push_back("cannot write " + path + ": " + std::strerror(error));
+        Status saved = frame.temporary.empty() ? WriteFileAtomically(path, frame.bytes)
+                                               : MoveIntoPlace(frame.temporary, path);
+        if (!saved.ok()) {
+            failures_.push_back(std::move(saved.failure()));
             return;
         }
         outputs_.claim(placed_, file_.inputPath);
@@ -207,9 +193,9 @@ public:
 
     // True when the file counts as converted. `failure` is what failed the
     // file as a whole, after its frames.
-    bool finish(FileFailure failure) {
-        if (!failure.empty()) {
-            failures_.push_back(std::move(failure));
+    bool finish(Status failure) {
+        if (!failure.ok()) {
+            failures_.push_back(std::move(failure.failure()));
         }
         return end(failures_.empty() ? Done::Converted : Done::Failed);
     }
@@ -221,16 +207,17 @@ public:
 private:
     enum class Done { Converted, Skipped, Failed };
 
-    // Why `path` must not be written, or empty when it may (its key is then
+    // Why `path` must not be written, or ok when it may (its key is then
     // in placed_).
-    std::string place(const std::string& path) {
+    Status place(const std::string& path) {
         OutputPlace place = PlaceOf(path, run_.outputFolder, inputs_);
-        if (!place.problem.empty()) {
+        if (!place.problem.ok()) {
             return place.problem;
         }
         if (const std::string* writer = outputs_.writerOf(place.key);
             writer && *writer != file_.inputPath) {
-            return "it was written for " + *writer + " earlier in this run";
+            return Failure{FailureCode::NameTaken, path,
+                           "it was written for " + *writer + " earlier in this run"};
         }
         outputs_.enter(FolderPartOf(path));
         placed_ = std::move(place.key);
@@ -244,7 +231,7 @@ private:
         outcome.outputPath = file_.outputPath;
         outcome.converted = done != Done::Failed;
         outcome.skipped = done == Done::Skipped;
-        outcome.failure = DescribeFailures(failures_);
+        outcome.failures = std::move(failures_);
         outcome.warnings = std::move(file_.warnings);
         outcome.seconds = seconds_ + SecondsSince(started_);
         if (outcome.converted) {
@@ -270,7 +257,7 @@ private:
     ConversionObserver* observer_;
     FileJob file_;
     std::vector<std::string> written_;
-    std::vector<std::string> failures_;
+    std::vector<Failure> failures_;
     std::string placed_;
     Clock::time_point started_ = Clock::now();
     double seconds_ = 0;
@@ -293,7 +280,7 @@ int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProg
             converted += commit.skip() ? 1 : 0;
             continue;
         }
-        FileFailure failure =
+        Status failure =
             ConvertFile(run, commit.file(), [&](EncodedFrame frame) { commit.write(frame); });
         converted += commit.finish(std::move(failure)) ? 1 : 0;
     }
@@ -309,7 +296,7 @@ struct PendingFile {
     double seconds = 0;
     std::vector<EncodedFrame> frames; // temporary files, or failures
     std::vector<std::string> warnings;
-    FileFailure failure;
+    Status failure;
 };
 
 // Several workers decode, process and encode files side by side, taking them
@@ -407,13 +394,14 @@ void SideBySideRun::work() {
             // renames each into its place.
             const std::string near = run_.outputFolder + FileNameOf(file.inputPath);
             done.failure = ConvertFile(run_, file, [&](EncodedFrame frame) {
-                if (frame.failure.empty()) {
-                    frame.temporary = WriteTemporaryFor(near, frame.bytes);
-                    if (frame.temporary.empty()) {
-                        const int error = errno;
-                        frame.failure = "frame " + std::to_string(frame.index + 1) +
-                                        ": cannot write a temporary file in " + run_.outputFolder +
-                                        ": " + std::strerror(error);
+                if (frame.status.ok()) {
+                    WrittenTemporary written = WriteTemporaryFor(near, frame.bytes);
+                    frame.temporary = std::move(written.path);
+                    if (!written.status.ok()) {
+                        Failure& failure = written.status.failure();
+                        failure.subject = run_.outputFolder;
+                        failure.frame = frame.index + 1;
+                        frame.status = std::move(written.status);
                     }
                     std::string().swap(frame.bytes);
                 }

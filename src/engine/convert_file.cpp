@@ -135,7 +135,7 @@ ImageSize RotatedSize(const TransformSettings& transform, int width, int height)
 // Whether a picture of the screen's size can go through the chain: each
 // size it takes stays within the budget, and the written one fits a JPEG.
 // Checked before any frame is decoded.
-std::string SizeProblem(const ConversionJob& run, int width, int height) {
+Status SizeProblem(const ConversionJob& run, const std::string& input, int width, int height) {
     const std::string limit = ", more than the limit of " + std::to_string(run.pixelBudget) +
                               " pixels (--max-megapixels)";
     auto tooLarge = [&](ImageSize size) {
@@ -150,14 +150,17 @@ std::string SizeProblem(const ConversionJob& run, int width, int height) {
     ImageSize size{width, height};
     if (tooWide(size) && !run.settings.transform.doImageResize &&
         !run.settings.transform.doImageRotation) {
-        return "the picture is " + SizeText(width, height) + jpegLimit;
+        return Failure{FailureCode::JpegSize, input,
+                       "the picture is " + SizeText(width, height) + jpegLimit};
     }
     if (tooLarge(size)) {
-        return "the picture is " + SizeText(width, height) + limit;
+        return Failure{FailureCode::PixelBudget, input,
+                       "the picture is " + SizeText(width, height) + limit};
     }
     size = RotatedSize(run.settings.transform, width, height);
     if (tooLarge(size)) {
-        return "rotated, the picture is " + SizeText(size.width, size.height) + limit;
+        return Failure{FailureCode::PixelBudget, input,
+                       "rotated, the picture is " + SizeText(size.width, size.height) + limit};
     }
     if (run.settings.transform.doImageResize) {
         if (std::optional<ImageSize> resized =
@@ -166,21 +169,24 @@ std::string SizeProblem(const ConversionJob& run, int width, int height) {
         }
     }
     if (tooLarge(size)) {
-        return "resized, the picture is " + SizeText(size.width, size.height) + limit;
+        return Failure{FailureCode::PixelBudget, input,
+                       "resized, the picture is " + SizeText(size.width, size.height) + limit};
     }
     if (tooWide(size)) {
-        return "the picture to write is " + SizeText(size.width, size.height) + jpegLimit;
+        return Failure{FailureCode::JpegSize, input,
+                       "the picture to write is " + SizeText(size.width, size.height) + jpegLimit};
     }
     return {};
 }
 
-std::string FrameFailure(int index, const std::string& what) {
-    return "frame " + std::to_string(index + 1) + ": " + what;
+// A step after decoding lost frame `index` (0-based).
+Failure FrameFailure(FailureCode code, const FileJob& job, int index, std::string what) {
+    return {code, job.inputPath, std::move(what), index + 1};
 }
 
-FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
+Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
     if (!run.watermarkFailure.empty()) {
-        return run.watermarkFailure;
+        return Failure{FailureCode::WatermarkUnreadable, job.inputPath, run.watermarkFailure};
     }
     // When the chain would only convert the composed frames to 24 bits,
     // they are composed at 24 and the composer's canvas is encoded as it
@@ -191,10 +197,12 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
     GifComposer source(job.inputPath, run.pixelBudget, direct ? 24 : kComposedDepth);
     const int count = source.pageCount();
     if (count <= 0) {
-        return source.failure().empty() ? "cannot read it as a GIF" : source.failure();
+        return Failure{source.failureCode(), job.inputPath,
+                       source.failure().empty() ? "cannot read it as a GIF" : source.failure()};
     }
-    if (std::string problem = SizeProblem(run, source.screenWidth(), source.screenHeight());
-        !problem.empty()) {
+    if (Status problem =
+            SizeProblem(run, job.inputPath, source.screenWidth(), source.screenHeight());
+        !problem.ok()) {
         return problem;
     }
     const int code = run.settings.input.gifFrameLoading;
@@ -209,7 +217,7 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
         if (direct) {
             written = source.view(index);
             if (!written) {
-                frame.failure = source.failure();
+                frame.status = Failure{source.failureCode(), job.inputPath, source.failure()};
             } else if (FreeImage_GetWidth(written) == 0 || FreeImage_GetHeight(written) == 0) {
                 continue;
             } else {
@@ -221,7 +229,7 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
         } else {
             image = source.frame(index);
             if (!image) {
-                frame.failure = source.failure();
+                frame.status = Failure{source.failureCode(), job.inputPath, source.failure()};
             } else if (WidthOf(image) == 0 || HeightOf(image) == 0) {
                 continue;
             } else {
@@ -229,17 +237,18 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
                 std::string failure;
                 image = RunChain(std::move(image), run, job, failure);
                 if (!failure.empty()) {
-                    frame.failure = FrameFailure(index, failure);
+                    frame.status =
+                        FrameFailure(FailureCode::ProcessFailed, job, index, std::move(failure));
                 }
                 written = image.get();
             }
         }
-        if (frame.failure.empty()) {
+        if (frame.status.ok()) {
             frame.width = job.width;
             frame.height = job.height;
             frame.outputDepth = job.outputDepth;
             if (!EncodeInto(written, run.outputFormatId, run.saveFlags, frame.bytes)) {
-                frame.failure = FrameFailure(index, "cannot encode");
+                frame.status = FrameFailure(FailureCode::EncodeFailed, job, index, "cannot encode");
             }
         }
         image.reset();
@@ -248,19 +257,23 @@ FileFailure ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSin
     }
     const std::vector<std::string>& warnings = source.warnings();
     job.warnings.insert(job.warnings.end(), warnings.begin(), warnings.end());
-    return handed > 0 ? FileFailure() : FileFailure("no frame to write");
+    if (handed == 0) {
+        return Failure{FailureCode::NoFrame, job.inputPath, "no frame to write"};
+    }
+    return {};
 }
 
 } // namespace
 
-FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
+Status ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
     // A throw from deep inside fails the file in hand, not the run.
     try {
         return ConvertFrames(run, job, sink);
     } catch (const std::exception& error) {
-        return std::string("internal error: ") + error.what();
+        return Failure{FailureCode::InternalError, job.inputPath,
+                       std::string("internal error: ") + error.what()};
     } catch (...) {
-        return "internal error";
+        return Failure{FailureCode::InternalError, job.inputPath, "internal error"};
     }
 }
 

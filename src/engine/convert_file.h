@@ -2,6 +2,7 @@
 
 #include "engine/conversion_job.h"
 #include "engine/run_state.h"
+#include "platform/failure.h"
 
 #include <functional>
 #include <string>
@@ -21,23 +22,22 @@ struct EncodedFrame {
     // of their name; `bytes` is then empty.
     std::string temporary;
     // Why the frame could not be decoded, processed or encoded ("cannot
-    // decode frame 3"); empty for a good frame.
-    std::string failure;
+    // decode frame 3"); ok for a good frame.
+    Status status;
 };
 
 // Receives every selected frame in order, good or failed.
 using FrameSink = std::function<void(EncodedFrame frame)>;
-
-// Why a file failed as a whole (not a readable GIF, too large, no frame to
-// write), or empty. The failures of single frames go to the sink.
-using FileFailure = std::string;
 
 // Decodes job.inputPath, passes every selected frame through the chain and
 // encodes it, handing each to `sink`: a frame that fails does not stop the
 // ones after it. Sets job.loadedDepth, width, height and outputDepth for the
 // frame in hand before the watermark is drawn, and adds to job.warnings.
 // Never throws: an exception from anywhere inside, the sink included, fails
-// the file with its text as the reason and ends it.
-FileFailure ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink);
+// the file with its text as the reason and ends it. The returned Status is
+// why the file failed as a whole (not found, not a GIF, too large, no frame
+// to write), its subject the input; the failures of single frames go to the
+// sink.
+Status ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink);
 
 } // namespace zd

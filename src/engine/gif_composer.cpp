@@ -145,6 +145,7 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth
     file_.reset(std::fopen(path.c_str(), "rb"));
     struct stat status {};
     if (!file_ || fstat(fileno(file_.get()), &status) != 0) {
+        failureCode_ = errno == ENOENT ? FailureCode::NotFound : FailureCode::CannotOpen;
         failure_ = "cannot open it: " + ErrnoText();
         file_.reset();
         return;
@@ -154,6 +155,7 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth
         data_.resize(size);
         if (std::string problem = ReadAt(fileno(file_.get()), 0, data_.data(), data_.size());
             !problem.empty()) {
+            failureCode_ = FailureCode::CannotRead;
             failure_ = "cannot read it: " + problem;
             return;
         }
@@ -210,8 +212,9 @@ FIBITMAP* GifComposer::view(int index) {
         const int64_t screen = int64_t{layout_.screenWidth} * layout_.screenHeight;
         if (screen > pixelBudget_) {
             fail("cannot compose frame " + FrameNumber(index) + ": the picture is " +
-                 SizeText(layout_.screenWidth, layout_.screenHeight) + ", more than the limit of " +
-                 std::to_string(pixelBudget_) + " pixels");
+                     SizeText(layout_.screenWidth, layout_.screenHeight) +
+                     ", more than the limit of " + std::to_string(pixelBudget_) + " pixels",
+                 FailureCode::PixelBudget);
             return nullptr;
         }
         canvas_.reset(
@@ -242,8 +245,9 @@ FIBITMAP* GifComposer::view(int index) {
 }
 
 // The canvas is half drawn: the next frame asked for starts over.
-Bitmap GifComposer::fail(std::string reason) {
+Bitmap GifComposer::fail(std::string reason, FailureCode code) {
     failure_ = std::move(reason);
+    failureCode_ = code;
     canvas_.reset();
     return nullptr;
 }
@@ -432,8 +436,9 @@ GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
     const int rows = rowsNeeded(index, area);
     if (int64_t{info.width} * rows > pixelBudget_) {
         fail("cannot decode frame " + FrameNumber(index) + ": its image is " +
-             SizeText(info.width, info.height) + ", more than the limit of " +
-             std::to_string(pixelBudget_) + " pixels");
+                 SizeText(info.width, info.height) + ", more than the limit of " +
+                 std::to_string(pixelBudget_) + " pixels",
+             FailureCode::PixelBudget);
         return Drawn::Failed;
     }
     const uint8_t* image = imageBytes(index);

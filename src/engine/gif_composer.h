@@ -4,6 +4,7 @@
 #include "engine/gif_image_decoder.h"
 #include "engine/gif_layout.h"
 #include "engine/pixel_budget.h"
+#include "platform/failure.h"
 
 #include <cstdio>
 #include <memory>
@@ -73,6 +74,10 @@ public:
     // After a null frame: a short reason naming the frame as a user counts
     // them, from 1 ("cannot decode frame 3", "cannot compose frame 1: ...").
     const std::string& failure() const { return failure_; }
+    // The kind of that failure, and of a file that cannot be opened or read
+    // as a GIF: not-found, cannot-open, cannot-read, not-a-gif, pixel-budget
+    // or decode-failed.
+    FailureCode failureCode() const { return failureCode_; }
     // What was drawn short or left out, once each, naming the frame as a user
     // counts them ("frame 3: the image data end early; drawn as far as they
     // go", "after frame 1: an unknown block at byte 207; ...").
@@ -95,7 +100,7 @@ private:
     const uint8_t* imageBytes(int index);
     LzwExtent measure(int index, const Rect& area, const uint8_t* image);
     bool whole(int index);
-    Bitmap fail(std::string reason);
+    Bitmap fail(std::string reason, FailureCode code = FailureCode::DecodeFailed);
     void warn(int index, const std::string& text);
     Rect clipped(int index) const;
 
@@ -121,6 +126,7 @@ private:
     std::vector<int8_t> wholes_; // per frame: 1 its data give every pixel, 0 not, -1 unknown
     std::vector<bool> warned_;   // per frame: a warning names it already
     std::string failure_;
+    FailureCode failureCode_ = FailureCode::NotAGif;
     std::string undecodable_; // why draw() found no pixel to draw
     std::vector<std::string> warnings_;
 };

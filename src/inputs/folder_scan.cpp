@@ -1,7 +1,6 @@
 #include "inputs/folder_scan.h"
 
 #include "inputs/input_list.h"
-#include "platform/console_channel.h"
 #include "platform/path_words.h"
 #include "platform/run_progress.h"
 
@@ -61,7 +60,7 @@ struct Scan {
 
     // Tells why `path` is left out, so that nothing is skipped in silence.
     void report(const std::string& path, int error) {
-        how.leftOut(path, std::generic_category().message(error));
+        how.leftOut(LeftOutBy(path, error));
         ++unreachable;
     }
     std::vector<Entry> entriesOf(const std::string& folder) {
@@ -104,9 +103,8 @@ struct Scan {
     }
 
     void summarise() const {
-        if (unreachable > 0) {
-            PrintDiagnostic(std::to_string(unreachable) + " entries below " + baseFolder +
-                            " could not be reached and were skipped");
+        if (unreachable > 0 && how.unreached) {
+            how.unreached(baseFolder, unreachable);
         }
     }
 };

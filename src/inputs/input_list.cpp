@@ -1,6 +1,5 @@
 #include "inputs/input_list.h"
 
-#include "platform/console_channel.h"
 #include "platform/path_words.h"
 #include "platform/text.h"
 #include "settings/image_format.h"
@@ -99,8 +98,21 @@ std::string SubfolderOf(const std::string& path, const std::string& baseFolder) 
     return folder.substr(base.size());
 }
 
-void PrintLeftOut(const std::string& path, const std::string& reason) {
-    PrintDiagnostic(path + ": skipped: " + reason);
+Failure LeftOutBy(const std::string& path, int error) {
+    if (error == ENOENT) {
+        return {FailureCode::NotFound, path, "no such file or folder"};
+    }
+    return SystemFailure(error == ENAMETOOLONG ? FailureCode::NameTooLong : FailureCode::CannotOpen,
+                         path, error);
+}
+
+std::string LeftOutLine(const Failure& failure) {
+    return failure.subject + ": skipped: " + failure.text();
+}
+
+std::string UnreachedLine(const std::string& baseFolder, int count) {
+    return std::to_string(count) + " entries below " + baseFolder +
+           " could not be reached and were skipped";
 }
 
 Gathering DefaultGathering() {
@@ -117,12 +129,12 @@ bool AddFile(InputList& list, const std::string& path, const std::string& baseFo
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENAMETOOLONG) {
-            how.leftOut(path, std::generic_category().message(errno));
+            how.leftOut(LeftOutBy(path, errno));
             return false;
         }
         list.add(path, SubfolderOf(path, baseFolder));
     } else if (!S_ISREG(info.st_mode)) {
-        how.leftOut(path, "not a regular file");
+        how.leftOut({FailureCode::NotRegularFile, path, "not a regular file"});
         return false;
     } else if (info.st_size == 0 || !list.add(path, SubfolderOf(path, baseFolder),
                                               {static_cast<uint64_t>(info.st_dev),

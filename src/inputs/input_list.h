@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,12 +47,20 @@ private:
 };
 
 // Told of each input that was named or met but is left out of the list, and
-// why ("not a regular file", "File name too long"), so that nothing is left
-// out in silence.
-using LeftOutSink = std::function<void(const std::string& path, const std::string& reason)>;
-// The sink of a caller that keeps no record: "PATH: skipped: REASON" on
-// standard error.
-void PrintLeftOut(const std::string& path, const std::string& reason);
+// why, so that nothing is left out in silence: the failure's subject is the
+// path, its text the reason ("not a regular file", "File name too long").
+using LeftOutSink = std::function<void(const Failure& failure)>;
+// The sink of a caller that keeps no record.
+inline void IgnoreLeftOut(const Failure&) {}
+// Why an input that `error` (an errno value) met is left out: not-found
+// ("no such file or folder"), name-too-long or cannot-open, with the
+// system's words.
+Failure LeftOutBy(const std::string& path, int error);
+// The line a front end shows for an input left out: "PATH: skipped: REASON".
+std::string LeftOutLine(const Failure& failure);
+// The line a front end shows when a folder scan could not reach `count`
+// entries below `baseFolder`.
+std::string UnreachedLine(const std::string& baseFolder, int count);
 
 // How files are gathered into a list, handed over with each request, so
 // that a scan thread reads nothing process-wide that another thread may
@@ -60,10 +70,13 @@ struct Gathering {
     // Hears of each file added, on the thread that adds it (the window's
     // list queues the rows); may be empty.
     std::function<void(const std::string& path)> added;
-    LeftOutSink leftOut = PrintLeftOut;
+    LeftOutSink leftOut = IgnoreLeftOut;
+    // Hears, after a folder scan, how many entries below its base folder
+    // could not be reached (each was told to leftOut too); may be empty.
+    std::function<void(const std::string& baseFolder, int count)> unreached;
 };
 // The accepted input extensions as they stand, nobody listening to added
-// files, what is left out on standard error.
+// files or to those left out.
 Gathering DefaultGathering();
 
 // Accepts `path` into `list` when its size is not 0, its lower-cased

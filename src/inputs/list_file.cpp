@@ -179,7 +179,7 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
         }
         line = TrimBlanks(line);
         if (line.size() > kLongestPath) {
-            leftOut(OverLongStart(line), OverLongReason(line.size()));
+            leftOut({FailureCode::NameTooLong, OverLongStart(line), OverLongReason(line.size())});
         } else if (!line.empty()) {
             lines.emplace_back(line);
         }
@@ -188,7 +188,7 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
     // path by a little and still hold one.
     constexpr size_t kRoom = 2 * kLongestPath;
     EntrySplitter splitter('\n', kRoom, take, [&](std::string_view start, uint64_t length) {
-        leftOut(OverLongStart(start), OverLongReason(length));
+        leftOut({FailureCode::NameTooLong, OverLongStart(start), OverLongReason(length)});
     });
     std::string reason;
     const bool read = ReadText(
@@ -203,19 +203,19 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
     return lines;
 }
 
-void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
-                 RunProgress& progress, std::string* problem, const Gathering& how) {
+Status RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
+                   RunProgress& progress, const Gathering& how) {
     int used = 0;
     int added = 0;
-    for (const std::string& line : ReadListLines(listPath, problem, how.leftOut)) {
+    std::string problem;
+    for (const std::string& line : ReadListLines(listPath, &problem, how.leftOut)) {
         progress.waitWhilePaused();
         if (!progress.isRunning()) {
             break;
         }
         struct stat info;
         if (::stat(line.c_str(), &info) != 0) {
-            how.leftOut(line, errno == ENOENT ? std::string("no such file or folder")
-                                              : std::generic_category().message(errno));
+            how.leftOut(LeftOutBy(line, errno));
             continue;
         }
         progress.setProcessed(++used);
@@ -226,6 +226,10 @@ void RunListRead(InputList& list, const std::string& listPath, const std::string
         }
     }
     progress.addDone(added);
+    if (!problem.empty()) {
+        return Failure{FailureCode::CannotRead, listPath, problem};
+    }
+    return {};
 }
 
 ExportResult WriteListFile(const std::string& listPath, const std::vector<std::string>& paths,
@@ -242,7 +246,7 @@ ExportResult WriteListFile(const std::string& listPath, const std::vector<std::s
         bytes += "\r\n";
         ++result.written;
     }
-    result.created = WriteFileDurably(listPath, bytes);
+    result.created = WriteFileDurably(listPath, bytes).ok();
     if (!result.created) {
         result.written = 0;
     }

@@ -18,16 +18,16 @@ struct RunProgress;
 // `problem`, when given, then receives the reason ("Is a directory"), and
 // is emptied when the file was read.
 std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem = nullptr,
-                                       const LeftOutSink& leftOut = PrintLeftOut);
+                                       const LeftOutSink& leftOut = IgnoreLeftOut);
 
 // The list read thread's work: adds every existing file a line names, and
 // searches every folder a line names; lines naming nothing are left out,
 // told to `how.leftOut`. progress.processed counts the lines used; the
 // number of files added goes to progress.done. A stop request and a pause
-// are honoured between lines. `problem` as for ReadListLines.
-void RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
-                 RunProgress& progress, std::string* problem = nullptr,
-                 const Gathering& how = DefaultGathering());
+// are honoured between lines. When the file cannot be read: cannot-read,
+// the list file as subject, the reason as detail ("Is a directory").
+Status RunListRead(InputList& list, const std::string& listPath, const std::string& baseFolder,
+                   RunProgress& progress, const Gathering& how = DefaultGathering());
 
 struct ExportResult {
     bool created = false; // false: the file could not be written at all

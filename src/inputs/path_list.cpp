@@ -23,13 +23,14 @@ ReadPathList(int fd, bool nullSeparated, const LeftOutSink& leftOut, std::string
                 entry.remove_suffix(1);
             }
             if (entry.size() > kLongestPath) {
-                leftOut(OverLongStart(entry), OverLongReason(entry.size()));
+                leftOut(
+                    {FailureCode::NameTooLong, OverLongStart(entry), OverLongReason(entry.size())});
             } else if (!entry.empty()) {
                 paths.emplace_back(entry);
             }
         },
         [&](std::string_view start, uint64_t length) {
-            leftOut(OverLongStart(start), OverLongReason(length));
+            leftOut({FailureCode::NameTooLong, OverLongStart(start), OverLongReason(length)});
         });
     char block[65536];
     for (;;) {
@@ -86,8 +87,7 @@ int AddPathList(InputList& list, const std::vector<std::string>& paths, const Ga
     for (const std::string& path : resolved) {
         struct stat info;
         if (::stat(path.c_str(), &info) != 0) {
-            how.leftOut(path, errno == ENOENT ? std::string("no such file or folder")
-                                              : std::generic_category().message(errno));
+            how.leftOut(LeftOutBy(path, errno));
         } else if (S_ISDIR(info.st_mode)) {
             added += ScanFolder(list, path, base, how);
         } else {

@@ -182,8 +182,14 @@ std::string WriteTemporary(const std::string& path, std::string_view bytes, bool
 
 } // namespace
 
-std::string WriteTemporaryFor(const std::string& path, std::string_view bytes) {
-    return WriteTemporary(path, bytes, false);
+WrittenTemporary WriteTemporaryFor(const std::string& path, std::string_view bytes) {
+    WrittenTemporary written;
+    written.path = WriteTemporary(path, bytes, false);
+    if (written.path.empty()) {
+        written.status =
+            SystemFailure(FailureCode::TemporaryWriteFailed, FolderPartOf(path), errno);
+    }
+    return written;
 }
 
 void DiscardTemporary(const std::string& temporary) {
@@ -211,9 +217,8 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
 
 bool WriteFile(const std::string& path, std::string_view bytes, bool durable);
 
-} // namespace
-
-bool MoveIntoPlace(const std::string& temporary, const std::string& path) {
+// MoveIntoPlace, false with errno set on failure.
+bool MoveTemporary(const std::string& temporary, const std::string& path) {
     // Keep the permissions of a file being replaced.
     struct stat existing;
     if (::stat(path.c_str(), &existing) == 0) {
@@ -232,6 +237,22 @@ bool MoveIntoPlace(const std::string& temporary, const std::string& path) {
     const bool copied = ReadWhole(temporary, bytes) && WriteFile(path, bytes, false);
     DiscardTemporary(temporary);
     return copied;
+}
+
+// What a failed write of `path` left in errno, as a Failure: a folder of
+// that name is in the way, or the write itself failed.
+Failure WriteFailure(const std::string& path, int error) {
+    return SystemFailure(error == EISDIR ? FailureCode::NameTaken : FailureCode::WriteFailed, path,
+                         error);
+}
+
+} // namespace
+
+Status MoveIntoPlace(const std::string& temporary, const std::string& path) {
+    if (!MoveTemporary(temporary, path)) {
+        return WriteFailure(path, errno);
+    }
+    return {};
 }
 
 int RemoveStaleTemporaries(const std::string& folder) {
@@ -271,7 +292,7 @@ void SyncFolderOf(const std::string& path) {
 
 bool WriteFile(const std::string& path, std::string_view bytes, bool durable) {
     const std::string temporary = WriteTemporary(path, bytes, durable);
-    if (temporary.empty() || !MoveIntoPlace(temporary, path)) {
+    if (temporary.empty() || !MoveTemporary(temporary, path)) {
         return false;
     }
     if (durable) {
@@ -290,12 +311,18 @@ void RemoveTemporariesInFlight() noexcept {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    return WriteFile(path, bytes, false);
+Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    if (!WriteFile(path, bytes, false)) {
+        return WriteFailure(path, errno);
+    }
+    return {};
 }
 
-bool WriteFileDurably(const std::string& path, std::string_view bytes) {
-    return WriteFile(path, bytes, true);
+Status WriteFileDurably(const std::string& path, std::string_view bytes) {
+    if (!WriteFile(path, bytes, true)) {
+        return WriteFailure(path, errno);
+    }
+    return {};
 }
 
 } // namespace zd

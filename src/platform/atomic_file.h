@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,15 +9,15 @@ namespace zd {
 
 // Writes `bytes` to a temporary file in the same folder and renames it over
 // `path`, so that a failed or interrupted write never leaves a truncated file
-// where a good one stood. Returns false (and leaves no temporary file) on any
-// failure.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// where a good one stood. On any failure nothing is left behind and the
+// Failure is write-failed, or name-taken when a folder holds the name.
+Status WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // The same, and the data reaches the disk before the rename (the folder
 // after it), so that a crash or power loss leaves the old file or the new
 // one, never an empty one. For files a user keeps (settings, exported
 // lists); output images skip the flush, a batch writes thousands of them.
-bool WriteFileDurably(const std::string& path, std::string_view bytes);
+Status WriteFileDurably(const std::string& path, std::string_view bytes);
 
 // A temporary name in the folder of `path` for writers that need a path of
 // their own: ".NAME.TAG.tmp", TAG naming this host and process and counting
@@ -24,15 +26,22 @@ bool WriteFileDurably(const std::string& path, std::string_view bytes);
 // place with MoveIntoPlace or removes it.
 std::string TemporaryPathFor(const std::string& path);
 
-// Writes `bytes` to a new temporary file for `path` (TemporaryPathFor) and
-// returns its name; empty on failure, with errno set and nothing left
-// behind. For writers that decide the final name later.
-std::string WriteTemporaryFor(const std::string& path, std::string_view bytes);
+// A temporary file written ahead of its name: its path, or why it could not
+// be written (temporary-write-failed, the folder as subject; the path is
+// then empty and nothing is left behind).
+struct WrittenTemporary {
+    std::string path;
+    Status status;
+};
+
+// Writes `bytes` to a new temporary file for `path` (TemporaryPathFor). For
+// writers that decide the final name later.
+WrittenTemporary WriteTemporaryFor(const std::string& path, std::string_view bytes);
 
 // Renames `temporary` over `path`, keeping the permissions of a file it
 // replaces; across file systems it copies. The temporary is gone either way.
-// False on failure, with errno set.
-bool MoveIntoPlace(const std::string& temporary, const std::string& path);
+// Fails as WriteFileAtomically does.
+Status MoveIntoPlace(const std::string& temporary, const std::string& path);
 
 // Removes a temporary that will not be put in place.
 void DiscardTemporary(const std::string& temporary);

@@ -306,7 +306,7 @@ std::string ProfileWriter::finish() const {
 }
 
 bool ProfileWriter::save(const std::string& path) const {
-    return WriteFileDurably(path, finish());
+    return WriteFileDurably(path, finish()).ok();
 }
 
 } // namespace zd

@@ -32,7 +32,7 @@ FailedFilesWindow::FailedFilesWindow(QWidget* parent, DesktopSeam& seam,
     for (size_t i = 0; i < failures.size(); ++i) {
         const int row = static_cast<int>(i);
         auto* file = new QTableWidgetItem(ToQString(failures[i].inputPath));
-        auto* reason = new QTableWidgetItem(ToQString(failures[i].failure));
+        auto* reason = new QTableWidgetItem(ToQString(failures[i].reason()));
         // Long paths and reasons are cut on the screen; the tooltip and Copy
         // give them whole.
         file->setToolTip(file->text());

@@ -2,6 +2,7 @@
 
 #include "inputs/folder_scan.h"
 #include "inputs/list_file.h"
+#include "platform/console_channel.h"
 #include "platform/path_words.h"
 #include "settings/image_format.h"
 #include "strings/string_table.h"
@@ -43,6 +44,12 @@ Gathering ListCommands::gathering() const {
     // Runs on whichever thread adds the file; the rows follow on the
     // window's.
     how.added = [model = &model_](const std::string& path) { model->queuePath(path); };
+    // What is left out is told on standard error, for whoever started the
+    // window from a terminal.
+    how.leftOut = [](const Failure& failure) { PrintDiagnostic(LeftOutLine(failure)); };
+    how.unreached = [](const std::string& baseFolder, int count) {
+        PrintDiagnostic(UnreachedLine(baseFolder, count));
+    };
     return how;
 }
 
@@ -136,7 +143,9 @@ void ListCommands::importList() {
     const int64_t lines = CountLines(path);
     const int maximum = static_cast<int>(std::min<int64_t>(lines + 1, INT32_MAX));
     runImport(maximum, [this, path, base, how = gathering()] {
-        RunListRead(list_, path, base, progress_, nullptr, how);
+        // The window shows no reason for a list it could not read: the list
+        // simply stays as it was.
+        (void)RunListRead(list_, path, base, progress_, how);
     });
 }
 

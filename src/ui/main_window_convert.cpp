@@ -105,7 +105,7 @@ void MainWindow::convert() {
     --busy_;
     std::unordered_map<std::string, std::string> reasons;
     for (const FileOutcome& failed : outcome.failures) {
-        reasons.emplace(failed.inputPath, failed.failure);
+        reasons.emplace(failed.inputPath, failed.reason());
     }
     model_->markFailures(std::move(reasons));
     setStatus(outcome.stopped ? stopped : UiText("Msg", "Conversion complete"));

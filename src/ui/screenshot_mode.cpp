@@ -70,7 +70,7 @@ Bitmap FromQImage(const QImage& image) {
 
 bool SaveJpeg(const Bitmap& image, const std::string& path) {
     const std::optional<std::string> bytes = EncodeToMemory(image, FIF_JPEG, kJpegQuality);
-    if (!bytes || !WriteFileAtomically(path, *bytes)) {
+    if (!bytes || !WriteFileAtomically(path, *bytes).ok()) {
         PrintDiagnostic(path + ": cannot write the screenshot");
         return false;
     }

@@ -3,6 +3,7 @@
 // accepts, and name no option that the program does not know.
 
 #include "cli/option_table.h"
+#include "platform/failure.h"
 #include "platform/text.h"
 #include "support/temp_dir.h"
 
@@ -137,6 +138,18 @@ TEST_F(Manual, HasTheSectionsOfAManPage) {
     }
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ZIRIDUDADU_UPDATE_URL"}) {
         EXPECT_NE(manual.find(variable), std::string::npos) << variable;
+    }
+}
+
+// Scripts read the report's "code" by the manual: each code the program can
+// give is described in its section, under its own text.
+TEST_F(Manual, DescribesEveryFailureCode) {
+    const size_t section = manual.find("\n# FAILURE CODES\n");
+    ASSERT_NE(section, std::string::npos);
+    const std::string codes = manual.substr(section, manual.find("\n# ", section + 1) - section);
+    for (int i = 0; i <= static_cast<int>(FailureCode::InternalError); ++i) {
+        const std::string_view text = CodeText(static_cast<FailureCode>(i));
+        EXPECT_NE(codes.find("`" + std::string(text) + "`"), std::string::npos) << text;
     }
 }
 

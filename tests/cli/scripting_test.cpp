@@ -221,6 +221,58 @@ TEST_F(ScriptingTest, InputsLeftOutAreNamedAndReported) {
     EXPECT_EQ(ReportLines(dir / "r.jsonl").back()["summary"]["left_out"], 3);
 }
 
+// Each way a file fails, or is left out, carries its code in the report,
+// and the reason line on standard error says the same as the report.
+TEST_F(ScriptingTest, FailuresCarryAStableCodeInTheReport) {
+    gif("t/good.gif", 1);
+    gif("t/taken.gif", 1);
+    ASSERT_TRUE(test::WriteGif(dir / "t/big.gif", 1, 1200, 1000)); // 1.2 megapixels
+    dir.write("t/fake.gif", "not a gif at all");
+    ASSERT_EQ(mkfifo((dir / "t/pipe.gif").c_str(), 0600), 0);
+    fs::create_directories(dir / "out/taken.jpg");
+    dir.write("list.txt",
+              "t/good.gif\nt/fake.gif\nt/big.gif\nt/taken.gif\nt/missing.gif\nt/pipe.gif\n");
+    const auto result = test::RunProgram(
+        {"--files-from=list.txt", "--max-megapixels=1", "--report=r.jsonl", "-o", "out"},
+        dir.path());
+    EXPECT_EQ(result.status, 3) << result.errors;
+    struct Expected {
+        std::string status;
+        std::string code; // empty: no code
+    };
+    std::map<std::string, Expected> seen;
+    for (const Json& line : ReportLines(dir / "r.jsonl")) {
+        if (!line.contains("input")) {
+            continue;
+        }
+        const std::string input = line["input"];
+        const std::string name = fs::path(input).filename().string();
+        seen[name] = {line["status"], line.contains("code") ? line["code"] : ""};
+        if (line.contains("reason")) {
+            const std::string reason = line["reason"];
+            const std::string said = line["status"] == "left_out" ? input + ": skipped: " + reason
+                                                                  : input + ": " + reason;
+            EXPECT_NE(result.errors.find(said), std::string::npos) << said << "\n" << result.errors;
+        }
+    }
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        {"good.gif", {"converted", ""}},
+        {"fake.gif", {"failed", "not-a-gif"}},
+        {"big.gif", {"failed", "pixel-budget"}},
+        {"taken.gif", {"failed", "name-taken"}},
+        {"missing.gif", {"left_out", "not-found"}},
+        {"pipe.gif", {"left_out", "not-regular-file"}},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (const auto& [name, want] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(seen.count(name), 1u);
+        EXPECT_EQ(seen[name].status, want.first);
+        EXPECT_EQ(seen[name].code, want.second);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "out/taken.jpg")); // the folder in the way stays
+}
+
 // A picture drawn around damage counts as converted, and says what it was
 // drawn around: a warning on standard error, under -q too, and in the
 // report.
@@ -311,10 +363,9 @@ std::pair<std::vector<std::string>, std::vector<std::string>> ReadPaths(const st
     test::TempDir dir;
     const int fd = open(dir.write("list", bytes).c_str(), O_RDONLY);
     std::vector<std::string> notes;
-    const auto paths =
-        ReadPathList(fd, nullSeparated, [&](const std::string& path, const std::string& reason) {
-            notes.push_back(path.substr(0, 3) + " " + reason);
-        });
+    const auto paths = ReadPathList(fd, nullSeparated, [&](const Failure& failure) {
+        notes.push_back(failure.subject.substr(0, 3) + " " + failure.text());
+    });
     close(fd);
     return {paths.value_or(std::vector<std::string>{}), notes};
 }

@@ -273,11 +273,11 @@ TEST_F(ConversionRunTest, UntouchedFramesAreTheComposedFramesEncodedByTheLibrary
         std::vector<std::string> frames;
         FileJob file;
         file.inputPath = path;
-        const FileFailure failure = ConvertFile(*job, file, [&](const EncodedFrame& frame) {
+        const Status failure = ConvertFile(*job, file, [&](const EncodedFrame& frame) {
             frames.push_back(frame.bytes);
             return std::string();
         });
-        EXPECT_EQ(failure, expectedFailure);
+        EXPECT_EQ(failure.ok() ? std::string() : failure.failure().text(), expectedFailure);
         EXPECT_TRUE(frames == expected);
     }
 }
@@ -304,30 +304,32 @@ TEST_F(ConversionRunTest, FailuresNameTheirStepAndTheRunGoesOn) {
         const char* name;
         std::function<std::string()> arrange; // returns the failing input
         std::string reason;                   // the start of the failure text
+        FailureCode code;
     };
     const Case cases[] = {
         {"not a GIF", [&] { return dir.write("fake.gif", "\xff\xd8\xff\xe0 this is not a gif"); },
-         "cannot read it as a GIF"},
+         "cannot read it as a GIF", FailureCode::NotAGif},
         {"frame layer",
          [&] {
              settings.frame.doFrame = kSolidFrame;
              settings.frame.solidLeft = 2;
              return TooWideForALayer(dir);
          },
-         "frame 1: cannot draw the frame"},
+         "frame 1: cannot draw the frame", FailureCode::ProcessFailed},
         {"watermark picture",
          [&] {
              settings.watermark.doWatermark = kImageWatermark;
              settings.watermark.image = dir.write("mark.png", "not a picture");
              return gif("one.gif", 1);
          },
-         "cannot read the watermark picture " + dir / "mark.png"},
+         "cannot read the watermark picture " + dir / "mark.png", FailureCode::WatermarkUnreadable},
         {"write",
          [&] {
              settings.advanced.filenameMask = "missing/%filename%.%ext%";
              return gif("two.gif", 1);
          },
-         "cannot write " + dir / "out/missing/two.jpg" + ": No such file or directory"},
+         "cannot write " + dir / "out/missing/two.jpg" + ": No such file or directory",
+         FailureCode::WriteFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,7 +344,9 @@ TEST_F(ConversionRunTest, FailuresNameTheirStepAndTheRunGoesOn) {
         ASSERT_EQ(outcomes.all.size(), 2u);
         EXPECT_FALSE(outcomes.all[0].converted);
         EXPECT_TRUE(outcomes.all[0].written.empty());
-        EXPECT_EQ(outcomes.all[0].failure.substr(0, c.reason.size()), c.reason);
+        EXPECT_EQ(outcomes.all[0].reason().substr(0, c.reason.size()), c.reason);
+        ASSERT_FALSE(outcomes.all[0].failures.empty());
+        EXPECT_EQ(outcomes.all[0].failures.front().code, c.code);
         EXPECT_EQ(outcomes.all[1].converted, !goodFails);
         for (const std::string& name : outputs()) {
             EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
@@ -355,13 +359,15 @@ TEST_F(ConversionRunTest, AnExceptionFailsTheFileWithItsText) {
     FileJob file;
     file.inputPath = gif("anim.gif", 3);
     int frames = 0;
-    const FileFailure failure = ConvertFile(*job, file, [&](const EncodedFrame&) -> std::string {
+    const Status failure = ConvertFile(*job, file, [&](const EncodedFrame&) -> std::string {
         if (++frames == 2) {
             throw std::runtime_error("disk on fire");
         }
         return {};
     });
-    EXPECT_EQ(failure, "internal error: disk on fire");
+    ASSERT_FALSE(failure.ok());
+    EXPECT_EQ(failure.failure().text(), "internal error: disk on fire");
+    EXPECT_EQ(failure.failure().code, FailureCode::InternalError);
     EXPECT_EQ(frames, 2); // the frames after it are not made
 }
 
@@ -442,15 +448,17 @@ TEST_F(ConversionRunTest, EveryFrameIsTriedAndTheFileFailsWithTheFirstReason) {
         const char* name;
         std::function<void(const std::string& anim)> damage;
         std::string reason;
+        FailureCode code;
     };
     const Case cases[] = {
         {"name taken by a folder",
          [&](const std::string&) { fs::create_directories(dir / "out/anim[3].jpg"); },
-         "cannot write " + dir / "out/anim[3].jpg" + ": Is a directory"},
+         "cannot write " + dir / "out/anim[3].jpg" + ": Is a directory", FailureCode::NameTaken},
         {"code size 13", [](const std::string& anim) { DamageImage(anim, 2, 13, true); },
-         "cannot decode frame 3: its LZW code size is 13 bits, more than 8"},
+         "cannot decode frame 3: its LZW code size is 13 bits, more than 8",
+         FailureCode::DecodeFailed},
         {"no image data", [](const std::string& anim) { DamageImage(anim, 2, 8, false); },
-         "cannot decode frame 3: its image data hold no pixels"},
+         "cannot decode frame 3: its image data hold no pixels", FailureCode::DecodeFailed},
     };
     for (const Case& c : cases) {
         for (int workers : {1, 2}) {
@@ -463,7 +471,9 @@ TEST_F(ConversionRunTest, EveryFrameIsTriedAndTheFileFailsWithTheFirstReason) {
             EXPECT_EQ(convert({anim, still}, "", workers), 1);
             ASSERT_EQ(outcomes.all.size(), 2u);
             EXPECT_FALSE(outcomes.all[0].converted);
-            EXPECT_EQ(outcomes.all[0].failure, c.reason);
+            EXPECT_EQ(outcomes.all[0].reason(), c.reason);
+            ASSERT_FALSE(outcomes.all[0].failures.empty());
+            EXPECT_EQ(outcomes.all[0].failures.front().code, c.code);
             std::set<std::string> written;
             for (const std::string& path : outcomes.all[0].written) {
                 written.insert(fs::path(path).filename().string());
@@ -501,9 +511,11 @@ TEST_F(ConversionRunTest, TwoInputsWithOneOutputNameDoNotOverwriteEachOther) {
         EXPECT_EQ(convert({first, second}, "", workers), 1);
         ASSERT_EQ(outcomes.all.size(), 2u);
         EXPECT_FALSE(outcomes.all[1].converted);
-        EXPECT_EQ(outcomes.all[1].failure, "cannot write " + dir / "out/x.jpg" +
-                                               ": it was written for " + first +
-                                               " earlier in this run");
+        ASSERT_FALSE(outcomes.all[1].failures.empty());
+        EXPECT_EQ(outcomes.all[1].failures.front().code, FailureCode::NameTaken);
+        EXPECT_EQ(outcomes.all[1].reason(), "cannot write " + dir / "out/x.jpg" +
+                                                ": it was written for " + first +
+                                                " earlier in this run");
         EXPECT_EQ(widthOf("out/x.jpg"), 16u);
         EXPECT_EQ(convert({second}, "", workers), 1);
         EXPECT_EQ(widthOf("out/x.jpg"), 20u);
@@ -523,7 +535,7 @@ TEST_F(ConversionRunTest, LongestLegalNamesAreWritten) {
     const std::string other = gif("o.gif", 1);
     for (int workers : {1, 2}) {
         SCOPED_TRACE(workers);
-        EXPECT_EQ(convert({still, other}, "", workers), 2) << outcomes.all[0].failure;
+        EXPECT_EQ(convert({still, other}, "", workers), 2) << outcomes.all[0].reason();
         EXPECT_TRUE(fs::exists(dir / ("out/" + name + ".jpg")));
     }
 }

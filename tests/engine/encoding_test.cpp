@@ -393,7 +393,7 @@ protected:
 // file whole.
 bool SaveBitmap(const Bitmap& image, int formatId, const std::string& path, int flags) {
     const std::optional<std::string> bytes = EncodeToMemory(image, formatId, flags);
-    return bytes && WriteFileAtomically(path, *bytes);
+    return bytes && WriteFileAtomically(path, *bytes).ok();
 }
 
 TEST_F(SaveBitmapTest, WritesJpegsReadableBack) {

@@ -93,7 +93,7 @@ TEST_F(GatheringTest, ListFileAddsExistingLinesAndSearchesFolders) {
         InputList fresh;
         RunProgress reading;
         reading.reset();
-        RunListRead(fresh, dir.write(c.name, c.bytes), dir / "in/", reading);
+        EXPECT_TRUE(RunListRead(fresh, dir.write(c.name, c.bytes), dir / "in/", reading).ok());
         EXPECT_EQ(reading.readDone(), 4) << c.name;
         EXPECT_EQ(reading.readProcessed(), 3) << c.name; // lines used
         ASSERT_EQ(fresh.size(), 4u) << c.name;
@@ -116,9 +116,13 @@ TEST_F(GatheringTest, ListFileThatCannotBeReadSaysWhy) {
         InputList fresh;
         RunProgress reading;
         reading.reset();
-        std::string problem = "left over";
-        RunListRead(fresh, c.path, "", reading, &problem);
+        const Status read = RunListRead(fresh, c.path, "", reading);
+        const std::string problem = read.ok() ? std::string() : read.failure().detail;
         EXPECT_EQ(problem, c.problem) << c.path;
+        if (!read.ok()) {
+            EXPECT_EQ(read.failure().subject, c.path);
+            EXPECT_EQ(read.failure().code, FailureCode::CannotRead);
+        }
         EXPECT_EQ(fresh.size(), c.problem.empty() ? 1u : 0u) << c.path;
     }
 }
@@ -136,9 +140,9 @@ TEST_F(GatheringTest, ExportWritesBomAndCrLfLines) {
     reading.reset();
     WriteListFile(target, {dir / "in/b.gif"}, reading);
     reading.reset();
-    RunListRead(list, target, "", reading);
+    EXPECT_TRUE(RunListRead(list, target, "", reading).ok());
     reading.reset();
-    RunListRead(list, target, "", reading);
+    EXPECT_TRUE(RunListRead(list, target, "", reading).ok());
     EXPECT_EQ(list.size(), 1u);
     EXPECT_EQ(reading.readDone(), 0);
 }

@@ -21,13 +21,13 @@ TEST(AtomicFile, ReplacesWholeFilesAndLeavesNoTemporary) {
     for (auto write : {&WriteFileAtomically, &WriteFileDurably}) {
         test::TempDir dir;
         const std::string path = dir / "settings.ini";
-        ASSERT_TRUE(write(path, "first"));
+        ASSERT_TRUE(write(path, "first").ok());
         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
-        ASSERT_TRUE(write(path, "second"));
+        ASSERT_TRUE(write(path, "second").ok());
         EXPECT_EQ(test::ReadFile(path), "second");
         EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
-        EXPECT_FALSE(write(dir / "missing/list.txt", "x"));
+        EXPECT_FALSE(write(dir / "missing/list.txt", "x").ok());
         EXPECT_FALSE(fs::exists(dir / "missing"));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     }
@@ -38,12 +38,12 @@ TEST(AtomicFile, ReplacesWholeFilesAndLeavesNoTemporary) {
 TEST(AtomicFile, TemporariesFitAndMoveIntoPlace) {
     test::TempDir dir;
     const std::string longest = dir / std::string(255, 'n');
-    ASSERT_TRUE(WriteFileAtomically(longest, "old"));
+    ASSERT_TRUE(WriteFileAtomically(longest, "old").ok());
     ASSERT_EQ(chmod(longest.c_str(), 0600), 0);
-    const std::string temporary = WriteTemporaryFor(longest, "new");
-    ASSERT_FALSE(temporary.empty()) << std::strerror(errno);
+    const std::string temporary = WriteTemporaryFor(longest, "new").path;
+    ASSERT_FALSE(temporary.empty());
     EXPECT_LE(fs::path(temporary).filename().string().size(), 255u);
-    ASSERT_TRUE(MoveIntoPlace(temporary, longest));
+    ASSERT_TRUE(MoveIntoPlace(temporary, longest).ok());
     EXPECT_EQ(test::ReadFile(longest), "new");
     EXPECT_EQ(fs::status(longest).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -56,12 +56,12 @@ TEST(AtomicFile, StaleTemporariesOfEndedWritersAreRemoved) {
     const pid_t child = fork();
     if (child == 0) {
         // Written and never put in place: the process ends as if killed.
-        _exit(WriteTemporaryFor(dir / "a.jpg", "half").empty() ? 1 : 0);
+        _exit(WriteTemporaryFor(dir / "a.jpg", "half").path.empty() ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    const std::string live = WriteTemporaryFor(dir / "b.jpg", "in flight");
+    const std::string live = WriteTemporaryFor(dir / "b.jpg", "in flight").path;
     dir.write(".notes.1-2.tmp", "a user's file");
     dir.write("c.jpg", "an output");
     EXPECT_EQ(RemoveStaleTemporaries(dir.path()), 1);

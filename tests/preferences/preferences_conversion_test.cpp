@@ -33,11 +33,11 @@ Converted Convert(const ConversionSettings& settings, const std::string& folder)
     }
     FileJob file;
     file.inputPath = std::string(ZD_FIXTURES) + "/giflib_porsche.gif"; // 320 x 200
-    const FileFailure failure = ConvertFile(*prepared.job, file, [&](const EncodedFrame& frame) {
+    const Status failure = ConvertFile(*prepared.job, file, [&](const EncodedFrame& frame) {
         out = {frame.width, frame.height, frame.bytes};
         return std::string();
     });
-    EXPECT_EQ(failure, "");
+    EXPECT_EQ(failure.ok() ? std::string() : failure.failure().text(), "");
     return out;
 }
 

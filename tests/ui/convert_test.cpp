@@ -262,7 +262,9 @@ TEST(FailedFilesWindowTest, ThousandsOfFailuresFitTheScreenAndScroll) {
     for (size_t i = 0; i < failures.size(); ++i) {
         failures[i].inputPath =
             "/photos/" + std::string(i % 7 * 20, 'x') + std::to_string(i) + ".gif";
-        failures[i].failure = "cannot read it as a GIF: the file ends before its trailer";
+        failures[i].failures = {
+            Failure{FailureCode::NotAGif, failures[i].inputPath,
+                    "cannot read it as a GIF: the file ends before its trailer"}};
     }
     RecordingSeam seam;
     FailedFilesWindow window(nullptr, seam, failures);
