@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSlider>
@@ -25,7 +26,8 @@
 namespace zd {
 
 // One picture: fitted into the space it has (never blurred when made
-// larger), or at its own size inside the scroll area around it.
+// larger), or at its own size, a picture pixel to a screen pixel, inside the
+// scroll area around it.
 class PreviewPicture : public QWidget {
 public:
     explicit PreviewPicture(QWidget* parent) : QWidget(parent) {
@@ -41,12 +43,12 @@ public:
 
     void setFit(bool fit) {
         fit_ = fit;
-        setMinimumSize(fit || image_.isNull() ? QSize(1, 1) : image_.size());
+        setMinimumSize(fit || image_.isNull() ? QSize(1, 1) : actualSize());
         updateGeometry();
         update();
     }
 
-    QSize sizeHint() const override { return image_.isNull() ? QSize(200, 150) : image_.size(); }
+    QSize sizeHint() const override { return image_.isNull() ? QSize(200, 150) : actualSize(); }
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
@@ -54,17 +56,23 @@ protected:
             return;
         }
         QPainter painter(this);
-        QSize size = image_.size();
+        QSize size = actualSize();
         if (fit_) {
             size.scale(this->size(), Qt::KeepAspectRatio);
         }
         const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
                            size);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, size.width() < image_.width());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              size.width() * devicePixelRatioF() < image_.width());
         painter.drawImage(target, image_);
     }
 
 private:
+    // On a scaled screen a window pixel covers several screen pixels.
+    QSize actualSize() const {
+        return (QSizeF(image_.size()) / devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+    }
+
     QImage image_;
     bool fit_ = true;
 };
@@ -240,13 +248,15 @@ PreviewWindow::PreviewWindow(const ConversionSettings& settings, QWidget* parent
     frames->addWidget(frameLabel_);
     frames->addWidget(frameSlider_, 1);
     frames->addWidget(framePosition_);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(summary_, 1);
-    bottom->addWidget(actualSize_, 0, Qt::AlignTop);
+    frames->addStretch(0);
+    frames->addSpacing(12);
+    frames->addWidget(actualSize_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pictures, 1);
     layout->addLayout(frames);
-    layout->addLayout(bottom);
+    // Its own row, the whole width: a long reason wraps rather than
+    // squeezing the pictures' controls.
+    layout->addWidget(summary_);
 
     for (QWidget* widget : {static_cast<QWidget*>(frameLabel_), static_cast<QWidget*>(frameSlider_),
                             static_cast<QWidget*>(framePosition_)}) {
@@ -417,6 +427,23 @@ void PreviewWindow::receive(const Result& result) {
 
 void PreviewWindow::showSummary() {
     summary_->setText(text_);
+    fitSummary();
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitSummary();
+}
+
+void PreviewWindow::fitSummary() {
+    // A window's layout does not ask a wrapped label how tall it is at the
+    // width it gets; without this the last lines are cut off in a narrow
+    // window or with large fonts. The pictures give up the room.
+    const int width = summary_->width() > 1 ? summary_->width() : this->width();
+    const int height = summary_->heightForWidth(width);
+    if (height > 0 && height != summary_->minimumHeight()) {
+        summary_->setMinimumHeight(height);
+    }
 }
 
 } // namespace zd

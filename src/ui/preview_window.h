@@ -13,6 +13,7 @@
 #include <thread>
 
 class QCheckBox;
+class QResizeEvent;
 class QShowEvent;
 class QLabel;
 class QScrollArea;
@@ -72,6 +73,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Request {
@@ -85,6 +87,7 @@ private:
     void work();
     void receive(const Result& result);
     void showSummary();
+    void fitSummary();
 
     ConversionSettings settings_;
     std::string path_;
