@@ -84,6 +84,9 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
             &MainWindow::previewSelection);
     connect(fileList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::previewSelection);
+    // Rows removed or a list emptied take their selection along unannounced.
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &MainWindow::previewSelection);
+    connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::previewSelection);
     showFileCount();
     ListCommands::Host host;
     host.window = this;

@@ -227,6 +227,13 @@ TEST_F(PreviewWindowTest, FollowsTheSelectionWithTheNumbersOfARealConversion) {
     window_->fileList()->selectionModel()->clearSelection();
     ASSERT_TRUE(settled(""));
     EXPECT_TRUE(preview->originalImage().isNull());
+
+    // Nor once the list is emptied, the selection gone with it.
+    select(1);
+    ASSERT_TRUE(settled(porsche));
+    window_->runCommand(Command::New);
+    ASSERT_TRUE(settled(""));
+    EXPECT_EQ(preview->summary(), "Select a file in the list to see it here.");
 }
 
 // Settings tried in the preferences show before OK; Cancel goes back to the
