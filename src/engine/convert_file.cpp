@@ -82,16 +82,18 @@ constexpr ChainStep kChain[] = {
      }},
 };
 
-// Whether every step of the chain passes a frame through untouched, the
-// depth conversion aside.
+} // namespace
+
 bool ChainLeavesFramesAlone(const ConversionSettings& settings) {
     return std::none_of(std::begin(kChain), std::end(kChain),
                         [&](const ChainStep& step) { return step.on(settings); });
 }
 
-// Runs the chain; once a step has lost the image the rest are skipped and
-// `failure` says which step it was.
-Bitmap RunChain(Bitmap image, const ConversionJob& run, FileJob& job, std::string& failure) {
+bool EncodesComposedFrames(const ConversionJob& run) {
+    return ChainLeavesFramesAlone(run.settings) && ChooseOutputDepth(run, kComposedDepth) == 24;
+}
+
+Bitmap RunFrameChain(Bitmap image, const ConversionJob& run, FileJob& job, std::string& failure) {
     // The watermark text may show the size and depth of this very image:
     // the job holds them for the image in hand after every step.
     job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
@@ -118,6 +120,8 @@ Bitmap RunChain(Bitmap image, const ConversionJob& run, FileJob& job, std::strin
     return image;
 }
 
+namespace {
+
 // The bounding box of a simple rotation, as the library computes it; an
 // advanced rotation keeps the size.
 ImageSize RotatedSize(const TransformSettings& transform, int width, int height) {
@@ -132,10 +136,10 @@ ImageSize RotatedSize(const TransformSettings& transform, int width, int height)
             static_cast<int>(std::ceil(width * s + height * c))};
 }
 
-// Whether a picture of the screen's size can go through the chain: each
-// size it takes stays within the budget, and the written one fits a JPEG.
-// Checked before any frame is decoded.
-Status SizeProblem(const ConversionJob& run, const std::string& input, int width, int height) {
+} // namespace
+
+Status PictureSizeProblem(const ConversionJob& run, const std::string& input, int width,
+                          int height) {
     const std::string limit = ", more than the limit of " + std::to_string(run.pixelBudget) +
                               " pixels (--max-megapixels)";
     auto tooLarge = [&](ImageSize size) {
@@ -179,6 +183,8 @@ Status SizeProblem(const ConversionJob& run, const std::string& input, int width
     return {};
 }
 
+namespace {
+
 // A step after decoding lost frame `index` (0-based).
 Failure FrameFailure(FailureCode code, const FileJob& job, int index, std::string what) {
     return {code, job.inputPath, std::move(what), index + 1};
@@ -192,8 +198,7 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
     // they are composed at 24 and the composer's canvas is encoded as it
     // stands. Nothing is kept from one frame to the next: whatever is held
     // while the next frame decodes adds to the run's peak memory.
-    const bool direct =
-        ChainLeavesFramesAlone(run.settings) && ChooseOutputDepth(run, kComposedDepth) == 24;
+    const bool direct = EncodesComposedFrames(run);
     GifComposer source(job.inputPath, run.pixelBudget, direct ? 24 : kComposedDepth);
     const int count = source.pageCount();
     if (count <= 0) {
@@ -201,7 +206,7 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
                        source.failure().empty() ? "cannot read it as a GIF" : source.failure()};
     }
     if (Status problem =
-            SizeProblem(run, job.inputPath, source.screenWidth(), source.screenHeight());
+            PictureSizeProblem(run, job.inputPath, source.screenWidth(), source.screenHeight());
         !problem.ok()) {
         return problem;
     }
@@ -235,7 +240,7 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
             } else {
                 job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
                 std::string failure;
-                image = RunChain(std::move(image), run, job, failure);
+                image = RunFrameChain(std::move(image), run, job, failure);
                 if (!failure.empty()) {
                     frame.status =
                         FrameFailure(FailureCode::ProcessFailed, job, index, std::move(failure));

@@ -40,4 +40,27 @@ using FrameSink = std::function<void(EncodedFrame frame)>;
 // sink.
 Status ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink);
 
+// The pieces of ConvertFile that a caller converting one frame of its own
+// choosing (the preview) needs, so that its frame comes out byte for byte
+// as a conversion writes it.
+
+// Whether every step of the chain passes a frame through untouched, the
+// depth conversion aside.
+bool ChainLeavesFramesAlone(const ConversionSettings& settings);
+
+// Whether the frames are composed at 24 bits and the composer's canvas is
+// encoded as it stands, the chain skipped: it would only drop the alpha.
+bool EncodesComposedFrames(const ConversionJob& run);
+
+// Whether a picture of the screen's size can go through the chain: each
+// size it takes stays within the budget, and the written one fits a JPEG.
+// Checked before any frame is decoded.
+Status PictureSizeProblem(const ConversionJob& run, const std::string& input, int width,
+                          int height);
+
+// Runs the chain and the depth conversion on a composed frame, with
+// job.loadedDepth set; once a step has lost the image the rest are skipped
+// and `failure` says which step it was ("cannot resize").
+Bitmap RunFrameChain(Bitmap image, const ConversionJob& run, FileJob& job, std::string& failure);
+
 } // namespace zd

@@ -17,6 +17,7 @@
 #include "ui/file_list_model.h"
 #include "ui/manual_path.h"
 #include "ui/preferences_window.h"
+#include "ui/preview_window.h"
 #include "ui/progress_dialog.h"
 #include "ui/theme_images.h"
 #include "ui/ui_text.h"
@@ -79,6 +80,13 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
     connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::showFileCount);
     connect(fileList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::showFileCount);
+    connect(fileList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::previewSelection);
+    connect(fileList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::previewSelection);
+    // Rows removed or a list emptied take their selection along unannounced.
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &MainWindow::previewSelection);
+    connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::previewSelection);
     showFileCount();
     ListCommands::Host host;
     host.window = this;
@@ -131,6 +139,14 @@ void MainWindow::buildActions() {
     // The Delete key alone removes rows too, as in every file list.
     actions_[Command::Delete]->setShortcuts(
         {actions_[Command::Delete]->shortcut(), QKeySequence(Qt::Key_Delete)});
+
+    previewAction_ = new QAction(UiText("Menu", "Preview") + QStringLiteral("\tF6"), this);
+    previewAction_->setObjectName(QStringLiteral("previewAction"));
+    previewAction_->setToolTip(UiText("Menu", "Preview"));
+    previewAction_->setShortcut(QKeySequence(Qt::Key_F6));
+    previewAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(previewAction_);
+    connect(previewAction_, &QAction::triggered, this, &MainWindow::openPreview);
 }
 
 void MainWindow::buildMenus() {
@@ -152,6 +168,15 @@ void MainWindow::buildMenus() {
             menu->addSeparator();
         }
     }
+    // Preview stands right after Convert; its letter is chosen after the
+    // table's items have theirs, so that none of theirs changes.
+    QAction* convert = actions_.at(Command::Convert);
+    const QList<QAction*> converterItems = menus.at("Converter")->actions();
+    const qsizetype at = converterItems.indexOf(convert);
+    previewAction_->setText(WithMnemonic(previewAction_->text(), takenIn["Converter"]));
+    menus.at("Converter")
+        ->insertAction(at + 1 < converterItems.size() ? converterItems[at + 1] : nullptr,
+                       previewAction_);
     popup_ = new QMenu(this);
     popup_->addAction(actions_.at(Command::Copy));
     popup_->addAction(actions_.at(Command::Delete));
@@ -620,11 +645,47 @@ void MainWindow::findConverter() {
     activateWindow();
 }
 
+void MainWindow::openPreview() {
+    if (!preview_) {
+        preview_ = new PreviewWindow(settings_, this);
+        // A new output format changes what is written.
+        connect(outputFormatBox_, &QComboBox::currentIndexChanged, preview_,
+                [this] { preview_->useSettings(settings_); });
+    }
+    previewSelection();
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+}
+
+void MainWindow::previewSelection() {
+    if (!preview_) {
+        return;
+    }
+    // The current row when it is selected, else the first selected one.
+    QItemSelectionModel* selection = fileList_->selectionModel();
+    QModelIndex row = selection->currentIndex();
+    if (!row.isValid() || !selection->isSelected(row)) {
+        const QModelIndexList rows = selection->selectedRows();
+        row = rows.isEmpty() ? QModelIndex() : *std::min_element(rows.begin(), rows.end());
+    }
+    preview_->showFile(row.isValid() ? model_->path(row.row()) : std::string());
+}
+
 void MainWindow::openPreferences(int page) {
     ++busy_;
     PreferencesWindow preferences(records_, seam_, this, page);
+    if (preview_) {
+        // Settings being tried show before OK; whatever the answer, the
+        // preview then shows the settings that stand.
+        connect(&preferences, &PreferencesWindow::settingsEdited, preview_,
+                &PreviewWindow::useSettings);
+    }
     const bool accepted = preferences.exec() == QDialog::Accepted;
     --busy_;
+    if (preview_) {
+        preview_->useSettings(settings_);
+    }
     if (!accepted) {
         return;
     }

@@ -31,6 +31,7 @@ struct InterfaceSettings;
 class InputList;
 class DesktopSeam;
 class FileListModel;
+class PreviewWindow;
 class UpdateCheck;
 
 // The desktop's main window: the file list, the output folder and format,
@@ -48,6 +49,9 @@ public:
     void start();
     void runCommand(Command command);
     QAction* action(Command command) const { return actions_.at(command); }
+    // Converter > Preview, and the window it opens (null until then).
+    QAction* previewAction() const { return previewAction_; }
+    PreviewWindow* preview() const { return preview_; }
 
     // What a drop of these paths does: folders are searched, files added.
     void addPaths(const QStringList& paths) { lists_->addPaths(paths); }
@@ -108,6 +112,9 @@ private:
     // "Preparing..." (the watermark checks).
     bool warnAbout(const JobProblem& problem);
     void showAbout();
+    // The preview window, made on first use; it follows the selected row.
+    void openPreview();
+    void previewSelection();
 
     Settings& records_;
     ThemeImages images_;
@@ -141,6 +148,8 @@ private:
     UpdateCheck* updates_ = nullptr;
     int busy_ = 0; // a progress window or chooser is running a command
     std::unique_ptr<ListCommands> lists_;
+    QAction* previewAction_ = nullptr;
+    PreviewWindow* preview_ = nullptr;
 };
 
 } // namespace zd

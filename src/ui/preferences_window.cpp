@@ -6,14 +6,20 @@
 #include "ui/preferences_pages.h"
 #include "ui/preferences_text.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -92,6 +98,7 @@ PreferencesWindow::PreferencesWindow(Settings& settings, DesktopSeam& seam, QWid
         pages_->addWidget(Scrollable(built));
     }
     binder_->applyRules();
+    watchControls();
 
     auto* defaults = new QPushButton(prefs::Text("Dialog", "Defaults"), this);
     defaults->setObjectName(QStringLiteral("defaultsButton"));
@@ -161,7 +168,39 @@ void PreferencesWindow::showEvent(QShowEvent* event) {
     pageList_->setFocus();
 }
 
-void PreferencesWindow::apply() {
+void PreferencesWindow::watchControls() {
+    // The pages are built from tables that change; every kind of control
+    // they use is watched here, so that a new row needs nothing of its own.
+    // A burst of changes (typing a number) is sent once.
+    editTimer_ = new QTimer(this);
+    editTimer_->setSingleShot(true);
+    editTimer_->setInterval(120);
+    connect(editTimer_, &QTimer::timeout, this, [this] { emit settingsEdited(editedSettings()); });
+    auto edited = [this] { editTimer_->start(); };
+    for (auto* button : pages_->findChildren<QAbstractButton*>()) {
+        if (button->isCheckable()) {
+            connect(button, &QAbstractButton::toggled, this, edited);
+        }
+    }
+    for (auto* combo : pages_->findChildren<QComboBox*>()) {
+        connect(combo, &QComboBox::currentIndexChanged, this, edited);
+        connect(combo, &QComboBox::editTextChanged, this, edited);
+    }
+    for (auto* line : pages_->findChildren<QLineEdit*>()) {
+        connect(line, &QLineEdit::textChanged, this, edited);
+    }
+    for (auto* spin : pages_->findChildren<QSpinBox*>()) {
+        connect(spin, &QSpinBox::valueChanged, this, edited);
+    }
+    for (auto* spin : pages_->findChildren<QDoubleSpinBox*>()) {
+        connect(spin, &QDoubleSpinBox::valueChanged, this, edited);
+    }
+    for (auto* slider : pages_->findChildren<QAbstractSlider*>()) {
+        connect(slider, &QAbstractSlider::valueChanged, this, edited);
+    }
+}
+
+void PreferencesWindow::storeControls() {
     binder_->store();
     copy_.interface.language = "en";
 
@@ -169,6 +208,17 @@ void PreferencesWindow::apply() {
     adjustment.doImageColorCorrection = adjustment.imageBrightness != 0 ||
                                         adjustment.imageContrast != 0 ||
                                         adjustment.imageGamma != 1.0f || adjustment.imageInvert;
+}
+
+ConversionSettings PreferencesWindow::editedSettings() {
+    // The copy is only ever written back on OK, which stores the controls
+    // again; storing them into it now changes nothing the user keeps.
+    storeControls();
+    return copy_.conversion;
+}
+
+void PreferencesWindow::apply() {
+    storeControls();
 
     themeChanged_ = copy_.interface.uiTheme != settings_.interface.uiTheme;
     iconSizeChanged_ = !themeChanged_ && copy_.interface.uiSize != settings_.interface.uiSize;

@@ -11,6 +11,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 
 namespace zd {
 
@@ -54,16 +55,30 @@ public:
     int currentPage() const;
     void showPage(int page);
 
+    // The conversion settings as the controls stand now, before OK: what a
+    // conversion would use if the window were closed with OK.
+    ConversionSettings editedSettings();
+
     // OK: every control into the copy, the copy into the settings, saved.
     void accept() override;
     // Defaults: asks, then resets and saves the settings and closes.
     void restoreDefaults();
+
+signals:
+    // A moment after any control changed, with editedSettings(), so that a
+    // preview can show them before OK. Nothing is sent for Cancel: the
+    // settings the window was opened on stand as they were.
+    void settingsEdited(const zd::ConversionSettings& settings);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void apply();
+    // Every control into the copy, and what follows from them.
+    void storeControls();
+    // Any change of a control on the pages starts editTimer_.
+    void watchControls();
 
     Settings& settings_;
     Settings copy_;
@@ -75,6 +90,7 @@ private:
     bool themeChanged_ = false;
     bool iconSizeChanged_ = false;
     bool centred_ = false;
+    QTimer* editTimer_ = nullptr;
 };
 
 // The New command starts the page memory afresh: the next window opened

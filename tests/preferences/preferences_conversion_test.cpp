@@ -68,5 +68,43 @@ TEST_F(PreferencesTest, WhatOkSavesChangesTheNextConversion) {
     EXPECT_NE(converted.bytes, Convert(unmarked, dir_.path()).bytes);
 }
 
+// Before OK the window sends the settings as its controls stand, so that a
+// preview can try them; they convert as OK would save them, and Cancel
+// leaves the settings as they were.
+TEST_F(PreferencesTest, EditedSettingsAreSentBeforeOkAndCancelKeepsTheOld) {
+    const Settings before = settings_;
+    open();
+    std::vector<ConversionSettings> sent;
+    QObject::connect(window_.get(), &PreferencesWindow::settingsEdited,
+                     [&](const ConversionSettings& edited) { sent.push_back(edited); });
+    find<QCheckBox>("Transform/Do Image Resize")->setChecked(true);
+    find<QLineEdit>("Transform/Image Width")->setText(QStringLiteral("50"));
+    find<QComboBox>("Transform/Image Width Unit")->setCurrentIndex(kPercent);
+    find<QLineEdit>("Transform/Image Height")->setText(QStringLiteral("50"));
+    find<QComboBox>("Transform/Image Height Unit")->setCurrentIndex(kPercent);
+    ASSERT_TRUE(test::WaitUntil([&] { return !sent.empty(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(sent.size(), 1U) << "a burst of changes is sent once";
+    const Converted tried = Convert(sent.back(), dir_.path());
+    EXPECT_EQ(tried.width, 160);
+    EXPECT_EQ(tried.height, 100);
+
+    // Brightness is only applied when the window works out that a colour
+    // correction is on, as OK does.
+    find<SliderPair>("Adjustment/Image Brightness")->setValue(40);
+    ASSERT_TRUE(test::WaitUntil([&] { return sent.size() == 2; }));
+    EXPECT_TRUE(sent.back().adjustment.doImageColorCorrection);
+
+    click("cancelButton");
+    EXPECT_FALSE(fileWritten());
+    EXPECT_EQ(settings_.conversion.transform.doImageResize,
+              before.conversion.transform.doImageResize);
+    EXPECT_EQ(settings_.conversion.adjustment.imageBrightness,
+              before.conversion.adjustment.imageBrightness);
+    const Converted kept = Convert(settings_.conversion, dir_.path());
+    EXPECT_EQ(kept.width, 320);
+    EXPECT_EQ(kept.height, 200);
+}
+
 } // namespace
 } // namespace zd

@@ -126,9 +126,10 @@ TEST(StringTable, EmbeddedDataHasEverySection) {
         }
     }
     EXPECT_TRUE(ended);
+    // The product's sections, then the texts of the preview window.
     const std::vector<std::string> expected = {
-        "Menu",  "General",          "Msg",      "Dialog", "Preferences",
-        "About", "Custom-Converter", "Uninstall"};
+        "Menu",  "General",          "Msg",       "Dialog", "Preferences",
+        "About", "Custom-Converter", "Uninstall", "Preview"};
     ASSERT_EQ(sections, expected);
     EXPECT_EQ(counts[4], 214);
     EXPECT_EQ(medium, 2);

@@ -248,6 +248,7 @@ TEST_F(MainWindowTest, MenusToolbarAndButtonsCarryTheirTextsAndStates) {
                                                          "Select All\tCtrl+A",
                                                          "[Converter]",
                                                          "Convert\tF5",
+                                                         "Preview...\tF6",
                                                          "-",
                                                          "Find a File Converter...",
                                                          "-",
