@@ -1,6 +1,7 @@
 #include "ui/about_box.h"
 
 #include "settings/identity.h"
+#include "ui/button_mnemonics.h"
 #include "ui/desktop_seam.h"
 #include "ui/theme_images.h"
 #include "ui/ui_text.h"
@@ -83,6 +84,7 @@ AboutBox::AboutBox(QWidget* parent, DesktopSeam& seam) : QDialog(parent) {
     ok->setGeometry(80, 200, 80, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    GiveButtonsMnemonics({ok});
 }
 
 } // namespace zd

@@ -4,6 +4,7 @@
 #include "inputs/input_list.h"
 #include "platform/path_words.h"
 #include "strings/string_table.h"
+#include "ui/button_mnemonics.h"
 #include "ui/desktop_seam.h"
 #include "ui/failed_files_window.h"
 #include "ui/ui_text.h"
@@ -52,6 +53,7 @@ ConvertDialog::ConvertDialog(QWidget* parent, DesktopSeam& seam, const Conversio
     details_->setAccessibleName(UiText("Dialog", "Failed Files Title"));
     details_->hide();
     connect(details_, &QPushButton::clicked, this, &ConvertDialog::showFailures);
+    GiveButtonsMnemonics({ok_, details_});
     characterWidth_ = AverageCharacterWidth(label_->font());
     placeControls();
 }

@@ -1,6 +1,7 @@
 #include "ui/converter_finder.h"
 
 #include "settings/identity.h"
+#include "ui/button_mnemonics.h"
 #include "ui/desktop_seam.h"
 #include "ui/ui_text.h"
 
@@ -55,6 +56,7 @@ ConverterFinder::ConverterFinder(QWidget* parent, DesktopSeam& seam)
     searchButton->setGeometry(280, 18, 80, 25);
     searchButton->setDefault(true);
     connect(searchButton, &QPushButton::clicked, this, &ConverterFinder::search);
+    GiveButtonsMnemonics({searchButton});
     from_->setFocus();
 }
 

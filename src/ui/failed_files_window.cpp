@@ -1,5 +1,6 @@
 #include "ui/failed_files_window.h"
 
+#include "ui/button_mnemonics.h"
 #include "ui/desktop_seam.h"
 #include "ui/ui_text.h"
 
@@ -49,15 +50,11 @@ FailedFilesWindow::FailedFilesWindow(QWidget* parent, DesktopSeam& seam,
     table_->resizeColumnsToContents();
 
     auto* buttons = new QDialogButtonBox(this);
-    QString taken;
-    auto* copy = buttons->addButton(WithMnemonic(UiText("Dialog", "Copy"), taken),
-                                    QDialogButtonBox::ActionRole);
+    auto* copy = buttons->addButton(UiText("Dialog", "Copy"), QDialogButtonBox::ActionRole);
     copy->setObjectName(QStringLiteral("copy"));
-    copy->setAccessibleName(UiText("Dialog", "Copy"));
-    auto* close = buttons->addButton(WithMnemonic(UiText("Dialog", "Close"), taken),
-                                     QDialogButtonBox::RejectRole);
+    auto* close = buttons->addButton(UiText("Dialog", "Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("close"));
-    close->setAccessibleName(UiText("Dialog", "Close"));
+    GiveButtonsMnemonics({copy, close});
     close->setDefault(true);
     connect(copy, &QPushButton::clicked, this, [this] { seam_.setClipboardText(copyText()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #include "ui/preferences_window.h"
 
 #include "settings/settings_file.h"
+#include "ui/button_mnemonics.h"
 #include "ui/desktop_seam.h"
 #include "ui/preferences_binder.h"
 #include "ui/preferences_pages.h"
@@ -110,6 +111,7 @@ PreferencesWindow::PreferencesWindow(Settings& settings, DesktopSeam& seam, QWid
     connect(defaults, &QPushButton::clicked, this, &PreferencesWindow::restoreDefaults);
     connect(ok, &QPushButton::clicked, this, &PreferencesWindow::accept);
     connect(cancel, &QPushButton::clicked, this, &PreferencesWindow::reject);
+    GiveButtonsMnemonics({defaults, ok, cancel});
 
     auto* right = new QVBoxLayout;
     right->setSpacing(0);

@@ -2,6 +2,7 @@
 
 #include "settings/identity.h"
 #include "ui/application.h"
+#include "ui/button_mnemonics.h"
 #include "ui/desktop_seam.h"
 #include "ui/ui_text.h"
 
@@ -32,6 +33,7 @@ public:
         next->setGeometry(200, 60, 80, 25);
         next->setDefault(true);
         connect(next, &QPushButton::clicked, this, &UninstallPrompt::next);
+        GiveButtonsMnemonics({next});
     }
 
 private:

@@ -69,7 +69,9 @@ TEST(AboutBoxTest, ShowsTheTitleAndOpensTheLinksThroughTheSeam) {
     }
 
     auto* ok = Find<QPushButton>(&about, "aboutOk");
-    EXPECT_EQ(ok->text(), "OK");
+    // Alt+O presses it; the accessible name has no mark.
+    EXPECT_EQ(ok->text(), "&OK");
+    EXPECT_EQ(ok->accessibleName(), "OK");
     EXPECT_EQ(ok->geometry(), QRect(80, 200, 80, 25));
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());

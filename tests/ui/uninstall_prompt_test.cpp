@@ -50,7 +50,8 @@ TEST(UninstallPromptTest, NextOpensTheUninstallPageOnlyWhenTicked) {
                 EXPECT_EQ(visit->geometry(), QRect(30, 20, 250, 20));
                 EXPECT_TRUE(visit->isChecked());
                 auto* next = Find<QPushButton>(prompt, "uninstallNext");
-                EXPECT_EQ(next->text(), "Next");
+                EXPECT_EQ(next->text(), "&Next");
+                EXPECT_EQ(next->accessibleName(), "Next");
                 EXPECT_EQ(next->geometry(), QRect(200, 60, 80, 25));
                 if (c.untick) {
                     QTest::mouseClick(visit, Qt::LeftButton, {}, QPoint(8, visit->height() / 2));
