@@ -79,6 +79,9 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildContent();
+    static constexpr int kMinimumWidth = 510;
+    static constexpr int kMinimumHeight = 330;
+
     void layoutContent();
     struct RowHeights {
         int label; // from a label's top to its box
