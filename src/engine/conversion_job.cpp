@@ -122,7 +122,7 @@ PreparedJob Refused(JobCheck check, std::string subject = {},
 } // namespace
 
 int32_t BitDepthSettingOf(const ConversionSettings& settings, const std::string& conversionType) {
-    const SettingDescriptor* setting = FindSetting("Output", ToUpperAscii(conversionType) + " BPP");
+    const SettingDescriptor* setting = BitDepthSetting(conversionType);
     if (!setting) {
         return 0;
     }

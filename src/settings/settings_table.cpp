@@ -273,13 +273,12 @@ std::vector<SettingDescriptor> BuildTable() {
             .also(C(adjustment.doImageColorCorrection), 1)
             .echoed("Contrast: ")
             .prefs("Image Contrast", -100, 100, 100),
-        // Edited in hundredths in the preferences.
         n("Adjustment", "Image Gamma", C(adjustment.imageGamma), 1.0)
             .ranged(0.01, 9.99, O::Refused)
             .cli("--gamma", K::Decimal, 11)
             .also(C(adjustment.doImageColorCorrection), 1)
             .echoed("Gamma: ")
-            .prefs("Image Gamma", 1, 999),
+            .prefs("Image Gamma", 1, 999, 0, 100),
         n("Adjustment", "Image Invert", C(adjustment.imageInvert), 0)
             .cli("--invert", K::Switch, 11)
             .also(C(adjustment.doImageColorCorrection), 1)
@@ -595,6 +594,14 @@ const SettingDescriptor* SettingAt(const ConversionSettings& records, const void
 const SettingDescriptor* SettingOf(const FieldLocator& locator) {
     static Settings probe;
     return SettingAt(probe, AddressOf(locator.locate(&probe.conversion, &probe.interface)));
+}
+
+const SettingDescriptor* BitDepthSetting(const std::string& format) {
+    std::string key;
+    for (char c : format) {
+        key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return FindSetting("Output", key + " BPP");
 }
 
 FieldPointer FieldIn(const SettingDescriptor& setting, Settings& records) {

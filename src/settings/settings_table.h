@@ -114,11 +114,13 @@ struct OptionSpec {
 };
 
 // The range of the preferences control (slider or spin box) of a setting;
-// the slider's position is the value plus `offset`.
+// the slider's position is the value plus `offset`. A control with a divisor
+// edits the value in whole parts of it (gamma in hundredths).
 struct ControlRange {
     int least = 0;
     int most = 0;
     int offset = 0;
+    int divisor = 1;
 };
 
 // One setting, named once: its settings-file group and key, the field that
@@ -192,9 +194,10 @@ struct SettingDescriptor {
         prefsLabel = label;
         return *this;
     }
-    SettingDescriptor& prefs(const char* label, int least, int most, int offset = 0) {
+    SettingDescriptor& prefs(const char* label, int least, int most, int offset = 0,
+                             int divisor = 1) {
         prefsLabel = label;
-        control = ControlRange{least, most, offset};
+        control = ControlRange{least, most, offset, divisor};
         return *this;
     }
 };
@@ -210,6 +213,8 @@ const SettingDescriptor* SettingAt(const Settings& records, const void* field);
 const SettingDescriptor* SettingAt(const ConversionSettings& records, const void* field);
 // The setting `locator` finds.
 const SettingDescriptor* SettingOf(const FieldLocator& locator);
+// The bit-depth setting of an output format ("jpg"); nullptr when it has none.
+const SettingDescriptor* BitDepthSetting(const std::string& format);
 
 // The setting's field in `records`.
 FieldPointer FieldIn(const SettingDescriptor& setting, Settings& records);

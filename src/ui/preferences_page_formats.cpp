@@ -90,7 +90,7 @@ void SwitchPanels(FormatPanels panels) {
 // "Auto" and the format's bit depths; the stored number is the selected
 // item's number, "Auto" being 0.
 void BitDepthRow(PreferencesBinder& binder, const std::string& format) {
-    const SettingDescriptor& setting = *FindSetting("Output", Upper(format) + " BPP");
+    const SettingDescriptor& setting = *BitDepthSetting(format);
     auto* combo = new QComboBox(binder.window());
     combo->setObjectName(PreferencesBinder::NameOf(setting));
     combo->addItem(prefs::Text("Auto"), 0);

@@ -62,12 +62,17 @@ QWidget* BuildAdjustmentPage(PreferencesBinder& binder) {
 
     // Gamma is edited in hundredths, 1 to 999, and shown as 0.01 to 9.99.
     const ControlRange& range = *binder.rowOf(&ad.imageGamma).control;
-    auto* gamma = new SliderPair(range.least, range.most, range.offset, 100, binder.window());
+    auto* gamma =
+        new SliderPair(range.least, range.most, range.offset, range.divisor, binder.window());
     gamma->setObjectName(binder.nameOf(ad.imageGamma));
     float& stored = ad.imageGamma;
-    const double hundredths = std::isfinite(stored) ? std::round(stored * 100.0) : 100.0;
+    const double hundredths = std::isfinite(stored)
+                                  ? std::round(stored * static_cast<double>(range.divisor))
+                                  : range.divisor;
     gamma->setValue(static_cast<int>(std::clamp<double>(hundredths, range.least, range.most)));
-    binder.onStore([gamma, &stored] { stored = static_cast<float>(gamma->value() / 100.0); });
+    binder.onStore([gamma, &stored, divisor = range.divisor] {
+        stored = static_cast<float>(gamma->value() / static_cast<double>(divisor));
+    });
     binder.addRow(binder.labelOf(ad.imageGamma), gamma);
 
     binder.checkRow(ad.imageInvert);
