@@ -78,6 +78,11 @@ bool OutOfSideRange(const ConversionSettings& settings, const int32_t& side) {
     return side == 0 || OutsideRowRange(settings, side);
 }
 
+// A check of its own on the setting held in `field`.
+SettingProblem Problem(JobCheck check, const ConversionSettings& settings, const void* field) {
+    return {check, &RowOf(settings, field)};
+}
+
 // The checks that need nothing loaded, in order; the font comes after them.
 std::optional<SettingProblem> FirstSettingProblem(const ConversionSettings& settings,
                                                   const std::string& type) {
@@ -85,7 +90,7 @@ std::optional<SettingProblem> FirstSettingProblem(const ConversionSettings& sett
         return SettingProblem{JobCheck::BitDepth};
     }
     if (type == "jpg" && OutsideRowRange(settings, settings.output.jpgQuality)) {
-        return SettingProblem{JobCheck::JpgQuality};
+        return Problem(JobCheck::JpgQuality, settings, &settings.output.jpgQuality);
     }
     const TransformSettings& transform = settings.transform;
     if (transform.doImageRotation) {
@@ -94,21 +99,21 @@ std::optional<SettingProblem> FirstSettingProblem(const ConversionSettings& sett
         }
     }
     if (transform.doImageResize && OutOfSideRange(settings, transform.imageWidth)) {
-        return SettingProblem{JobCheck::Width};
+        return Problem(JobCheck::Width, settings, &transform.imageWidth);
     }
     if (transform.doImageResize && OutOfSideRange(settings, transform.imageHeight)) {
-        return SettingProblem{JobCheck::Height};
+        return Problem(JobCheck::Height, settings, &transform.imageHeight);
     }
     const AdjustmentSettings& adjustment = settings.adjustment;
     if (adjustment.doImageColorCorrection) {
         if (OutsideRowRange(settings, adjustment.imageBrightness)) {
-            return SettingProblem{JobCheck::Brightness};
+            return Problem(JobCheck::Brightness, settings, &adjustment.imageBrightness);
         }
         if (OutsideRowRange(settings, adjustment.imageContrast)) {
-            return SettingProblem{JobCheck::Contrast};
+            return Problem(JobCheck::Contrast, settings, &adjustment.imageContrast);
         }
         if (OutsideRowRange(settings, adjustment.imageGamma)) {
-            return SettingProblem{JobCheck::Gamma};
+            return Problem(JobCheck::Gamma, settings, &adjustment.imageGamma);
         }
     }
     return RangeProblemAfterColours(settings);

@@ -52,7 +52,8 @@ struct JobProblem {
     // What the message names: the output folder, the conversion type, the
     // font family or the picture's path; empty for the others.
     std::string subject;
-    // For OutOfRange: the setting; null for the others.
+    // For OutOfRange and the checks on one setting's range (JpgQuality to
+    // Gamma): the setting; null for the others.
     const SettingDescriptor* setting = nullptr;
 };
 
