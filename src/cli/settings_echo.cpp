@@ -6,6 +6,8 @@
 #include "settings/setting_codes.h"
 
 #include <cstdio>
+#include <functional>
+#include <variant>
 
 namespace zd {
 
@@ -87,8 +89,9 @@ template <class Part> void Echo::formatLines(const Part& part, const std::string
         const FieldPointer field = *FieldIn(setting, readable);
         const auto* at = static_cast<const char*>(
             std::visit([](auto* pointer) -> const void* { return pointer; }, field));
-        if (at < begin || at >= begin + sizeof(Part)) {
-            continue;
+        const std::less<> before;
+        if (before(at, begin) || !before(at, begin + sizeof(Part))) {
+            continue; // a setting of the other record for the same format
         }
         std::string value;
         if (auto* small = std::get_if<int8_t*>(&field)) {
@@ -97,6 +100,8 @@ template <class Part> void Echo::formatLines(const Part& part, const std::string
         } else if (auto* number32 = std::get_if<int32_t*>(&field)) {
             value = setting.words == WordList::None ? std::to_string(**number32)
                                                     : CodeToWord(setting.words, **number32);
+        } else if (auto* words = std::get_if<std::string*>(&field)) {
+            value = **words;
         }
         console_.printLine(setting.echo + value);
     }
