@@ -60,7 +60,8 @@ QWidget* BuildAdjustmentPage(PreferencesBinder& binder) {
     binder.sliderRow(ad.imageBrightness);
     binder.sliderRow(ad.imageContrast);
 
-    // Gamma is edited in hundredths, 1 to 999, and shown as 0.01 to 9.99.
+    // Gamma is edited in whole parts of its divisor (hundredths) and shown
+    // with two decimals.
     const ControlRange& range = *binder.rowOf(&ad.imageGamma).control;
     auto* gamma =
         new SliderPair(range.least, range.most, range.offset, range.divisor, binder.window());
