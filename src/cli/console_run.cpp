@@ -45,17 +45,11 @@ std::string ConsoleMessage(const JobProblem& problem, const std::string& convers
     case JobCheck::BitDepth:
         return "Invalid " + conversionType + "-bpp value";
     case JobCheck::JpgQuality:
-        return "Invalid jpg-quality value";
     case JobCheck::Width:
-        return "Invalid width value";
     case JobCheck::Height:
-        return "Invalid height value";
     case JobCheck::Brightness:
-        return "Invalid brightness value";
     case JobCheck::Contrast:
-        return "Invalid contrast value";
     case JobCheck::Gamma:
-        return "Invalid gamma value";
     case JobCheck::OutOfRange:
         // Named as the option that sets it: "Invalid wm-font-size value".
         for (const CliOption& option : OptionTable()) {

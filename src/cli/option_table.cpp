@@ -1,7 +1,6 @@
 #include "cli/option_table.h"
 
 #include "platform/text.h"
-#include "settings/image_format.h"
 #include "settings/setting_codes.h"
 
 #include <algorithm>
@@ -64,25 +63,13 @@ constexpr ValueWord kSizeMode[] = {{"FIXED", kFixedSize}};
 constexpr ValueWord kTimestamp[] = {
     {"CURRENT", kCurrentTime}, {"ORIGINAL", kOriginalTime}, {"CUSTOM", kCustomTime}};
 
-// Builds one row; the chained calls keep each option on one line of the table.
+// Builds one job option; the chained calls keep each option on one line.
 class Row {
 public:
     Row(const char* name, ValueKind kind) {
         option_.name = ToUpperAscii(name);
         option_.profileKey = option_.name;
         option_.kind = kind;
-    }
-    Row& to(const char* group, const char* key) {
-        option_.target = FindSetting(group, key);
-        return *this;
-    }
-    Row& also(const char* group, const char* key, int32_t value) {
-        option_.fixed.push_back({FindSetting(group, key), value});
-        return *this;
-    }
-    Row& words(WordList list) {
-        option_.words = list;
-        return *this;
     }
     Row& job(JobOption job) {
         option_.job = job;
@@ -100,35 +87,32 @@ public:
         option_.profileKey.clear();
         return *this;
     }
-    Row& profileKey(const char* key) {
-        option_.profileKey = ToUpperAscii(key);
-        return *this;
-    }
     operator CliOption() const { return option_; }
 
 private:
     CliOption option_;
 };
 
+// The option a settings row declares.
+CliOption SettingOption(const SettingDescriptor& setting) {
+    const OptionSpec& spec = *setting.option;
+    CliOption option;
+    option.name = ToUpperAscii(spec.name);
+    option.profileKey = ToUpperAscii(*spec.profileKey ? spec.profileKey : spec.name.c_str());
+    option.kind = spec.kind;
+    option.words = spec.kind == ValueKind::Word ? setting.words : WordList::None;
+    option.target = spec.kind == ValueKind::Switch ? nullptr : &setting;
+    for (const FixedField& fixed : spec.fixed) {
+        option.fixed.push_back({SettingOf(fixed.field), fixed.value});
+    }
+    option.joinsQuotes = spec.joinsQuotes;
+    return option;
+}
+
 std::vector<CliOption> BuildTable() {
     using K = ValueKind;
-    using W = WordList;
     using J = JobOption;
     auto sw = [](const char* name) { return Row(name, K::Switch); };
-    auto integer = [](const char* name, const char* group, const char* key) {
-        return std::move(Row(name, K::Integer).to(group, key));
-    };
-    auto text = [](const char* name, const char* group, const char* key) {
-        return std::move(Row(name, K::Text).to(group, key));
-    };
-    auto word = [](const char* name, W list, const char* group, const char* key) {
-        return std::move(Row(name, K::Word).words(list).to(group, key));
-    };
-    const char* T = "Transform";
-    const char* A = "Adjustment";
-    const char* F = "Frame";
-    const char* M = "Watermark";
-
     std::vector<CliOption> table = {
         Row("--input", K::Text).job(J::Input).shortForm("-i").joined().commandLineOnly(),
         Row("--output", K::Text).job(J::Output).shortForm("-o").joined().commandLineOnly(),
@@ -145,105 +129,19 @@ std::vector<CliOption> BuildTable() {
         Row("--shard", K::Text).job(J::Shard),
         sw("--skip-existing").job(J::SkipExisting),
         Row("--max-megapixels", K::Integer).job(J::MaxMegapixels),
-
-        word("--dds-load-as", W::DdsLoad, "Input", "DDS Load As"),
-        word("--gif-frame-loading", W::FrameSelection, "Input", "GIF Frame Loading"),
-        word("--ico-frame-loading", W::FrameSelection, "Input", "ICO Frame Loading"),
-        word("--tiff-frame-loading", W::FrameSelection, "Input", "TIFF Frame Loading"),
-        word("--raw-load-as", W::RawLoad, "Input", "RAW Load As"),
-        integer("--raw-header-size", "Input", "RAW Header Size"),
-        integer("--raw-width", "Input", "RAW Image Width"),
-        integer("--raw-height", "Input", "RAW Image Height"),
-        word("--raw-tone-mapping", W::ToneMapping, "Input", "RAW Tone Mapping"),
     };
 
-    // One bit-depth option per output format: --jpg-bpp sets Output/JPG BPP.
-    for (std::string_view ext : OutputExtensions()) {
-        std::string name = "--" + std::string(ext) + "-bpp";
-        std::string key = ToUpperAscii(ext) + " BPP";
-        table.push_back(integer(name.c_str(), "Output", key.c_str()));
+    std::vector<const SettingDescriptor*> settings;
+    for (const SettingDescriptor& setting : SettingsTable()) {
+        if (setting.option) {
+            settings.push_back(&setting);
+        }
     }
-
-    std::vector<CliOption> rest = {
-        word("--bmp-compression", W::Compression, "Output", "BMP Compression"),
-        word("--exr-compression", W::Compression, "Output", "EXR Compression"),
-        word("--png-compression", W::Compression, "Output", "PNG Compression"),
-        word("--tga-compression", W::Compression, "Output", "TGA Compression"),
-        word("--tiff-compression", W::Compression, "Output", "TIFF Compression"),
-        word("--bmp-color-table", W::ColourTable, "Output", "BMP Color Table"),
-        integer("--jpg-quality", "Output", "JPG Quality"),
-        word("--jpg-chroma", W::Chroma, "Output", "JPG Chroma"),
-        word("--jpg-save-as", W::JpegMode, "Output", "JPG Save As"),
-        sw("--png-interlaced").also("Output", "PNG Interlaced", 1),
-        word("--tiff-color-model", W::ColourModel, "Output", "TIFF Color Model"),
-
-        integer("--rotation", T, "Image Rotation").also(T, "Do Image Rotation", 1),
-        word("--rotation-type", W::RotationType, T, "Image Rotation Type"),
-        text("--rotation-back-color", T, "Image Rotation Back Color").joined(),
-        integer("--width", T, "Image Width").also(T, "Do Image Resize", 1),
-        integer("--height", T, "Image Height").also(T, "Do Image Resize", 1),
-        word("--width-unit", W::Unit, T, "Image Width Unit"),
-        word("--height-unit", W::Unit, T, "Image Height Unit"),
-        sw("--keep-aspect-ratio").also(T, "Keep Aspect Ratio", 1),
-        word("--resize-type", W::ResizeType, T, "Image Resize Type"),
-        word("--resize-algorithm", W::ResizeAlgorithm, T, "Image Resize Algorithm"),
-        sw("--flip-horizontal").also(T, "Do Image Flip Horizontal", 1),
-        sw("--flip-vertical").also(T, "Do Image Flip Vertical", 1),
-
-        integer("--brightness", A, "Image Brightness").also(A, "Do Image Color Correction", 1),
-        integer("--contrast", A, "Image Contrast").also(A, "Do Image Color Correction", 1),
-        Row("--gamma", K::Decimal).to(A, "Image Gamma").also(A, "Do Image Color Correction", 1),
-        sw("--invert").also(A, "Do Image Color Correction", 1).also(A, "Image Invert", 1),
-        sw("--greyscale").also(A, "Do Image Greyscale", 1),
-        integer("--threshold", A, "Image Threshold").also(A, "Do Image Threshold", 1),
-
-        integer("--fr-solid-left", F, "Solid Left").also(F, "Do Frame", 1),
-        integer("--fr-solid-right", F, "Solid Right").also(F, "Do Frame", 1),
-        integer("--fr-solid-top", F, "Solid Top").also(F, "Do Frame", 1),
-        integer("--fr-solid-bottom", F, "Solid Bottom").also(F, "Do Frame", 1),
-        text("--fr-solid-left-color", F, "Solid Left Color").joined(),
-        text("--fr-solid-right-color", F, "Solid Right Color").joined(),
-        text("--fr-solid-top-color", F, "Solid Top Color").joined(),
-        text("--fr-solid-bottom-color", F, "Solid Bottom Color").joined(),
-        // Profiles written for earlier releases carry the opacity under this key.
-        integer("--fr-solid-opacity", F, "Solid Opacity").profileKey("--wm-solid-opacity"),
-
-        text("--wm-text", M, "Text").joined().also(M, "Do Watermark", 1),
-        text("--wm-font", M, "Font").joined(),
-        integer("--wm-font-size", M, "Font Size"),
-        integer("--wm-font-leading", M, "Font Leading"),
-        text("--wm-font-color", M, "Font Color").joined(),
-        word("--wm-font-style", W::FontStyle, M, "Font Style"),
-        word("--wm-font-effect", W::FontEffect, M, "Font Effect"),
-        sw("--wm-text-antialiasing").also(M, "Text Antialiasing", 1),
-        word("--wm-text-alignment", W::Alignment, M, "Text Alignment"),
-        integer("--wm-text-padding", M, "Text Padding"),
-        integer("--wm-text-opacity", M, "Text Opacity"),
-        text("--wm-back-color", M, "Back Color").joined(),
-        integer("--wm-back-opacity", M, "Back Opacity"),
-        word("--wm-text-boundary", W::Boundary, M, "Text Boundary"),
-        word("--wm-text-position", W::Position, M, "Text Position"),
-        integer("--wm-text-x-offset", M, "Text X Offset"),
-        integer("--wm-text-y-offset", M, "Text Y Offset"),
-        integer("--wm-text-rotation", M, "Text Rotation"),
-        word("--wm-text-size", W::SizeMode, M, "Text Size"),
-        text("--wm-image", M, "Image").joined().also(M, "Do Watermark", 2),
-        sw("--wm-image-greyscale").also(M, "Image Greyscale", 1),
-        integer("--wm-image-opacity", M, "Image Opacity"),
-        word("--wm-image-boundary", W::Boundary, M, "Image Boundary"),
-        word("--wm-image-position", W::Position, M, "Image Position"),
-        integer("--wm-image-x-offset", M, "Image X Offset"),
-        integer("--wm-image-y-offset", M, "Image Y Offset"),
-        integer("--wm-image-rotation", M, "Image Rotation"),
-        word("--wm-image-size", W::SizeMode, M, "Image Size"),
-
-        text("--filename-mask", "Advanced", "Filename Mask").joined(),
-        word("--file-timestamp", W::Timestamp, "Advanced", "File Timestamp"),
-        integer("--file-timestamp-custom", "Advanced", "Custom Timestamp"),
-        sw("--no-subfolders").also("Advanced", "Keep Subfolders", 0),
-    };
-    for (CliOption& option : rest) {
-        table.push_back(std::move(option));
+    std::stable_sort(settings.begin(), settings.end(), [](const auto* a, const auto* b) {
+        return a->option->place < b->option->place;
+    });
+    for (const SettingDescriptor* setting : settings) {
+        table.push_back(SettingOption(*setting));
     }
     return table;
 }

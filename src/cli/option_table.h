@@ -2,9 +2,10 @@
 
 // The command-line options as data. Each option is one row: its names, the
 // kind of value it takes, the word list of a word option, the setting its
-// value goes to (found by settings group and key, so the field is named only
-// once, in the settings table) and the fixed values it stores beside it. The
-// argument loop and the profile reader both walk this table.
+// value goes to and the fixed values it stores beside it. The options of
+// settings are made from the settings table's rows, so a setting's option is
+// declared with the setting; the options that steer the job are listed here.
+// The argument loop and the profile reader both walk this table.
 
 #include "settings/settings_table.h"
 
@@ -16,41 +17,8 @@
 
 namespace zd {
 
-enum class ValueKind : uint8_t {
-    Switch,  // no value; any "=" part is ignored; only the fixed values are stored
-    Integer, // see ReadIntegerValue
-    Decimal, // see ReadDecimalValue
-    Text,    // the value as given
-    Word,    // a word of the option's list, stored as its code
-};
-
-// The value-word lists. Several options share one list and accept all of its
-// words; the debug echo names codes through the same lists.
-enum class WordList : uint8_t {
-    None,
-    DdsLoad,         // AUTO BGRA RGBA
-    RawLoad,         // AUTO 8 16 24 48HS 48
-    FrameSelection,  // ALL FIRST MIDDLE LAST RANDOM
-    ToneMapping,     // NONE LINEAR AL DRR GD
-    Compression,     // shared by BMP, EXR, PNG, TGA and TIFF
-    ColourTable,     // AUTO EXACT
-    ColourModel,     // RGB CMYK LAB
-    Chroma,          // NONE LOW MEDIUM HIGH
-    JpegMode,        // STANDARD SIMPLE OPTIMIZED PROGRESSIVE
-    RotationType,    // SIMPLE ADVANCED
-    Unit,            // PIXELS PERCENT
-    ResizeType,      // ALLIMAGES LARGEIMAGES
-    ResizeAlgorithm, // BOX BILINEAR BSPLINE BICUBIC CATMULLROM LANCZOS
-    FrameKind,       // NONE SOLID (echo only)
-    WatermarkKind,   // NONE TEXT IMAGE (echo only)
-    FontStyle,       // REGULAR BOLD ITALIC BOLDITALIC
-    FontEffect,      // NONE UNDERLINE STRIKETHROUGHT
-    Alignment,       // LEFT CENTER RIGHT
-    Boundary,        // IMAGE FRAME
-    Position,        // TOPLEFT ... BOTTOMRIGHT
-    SizeMode,        // FIXED
-    Timestamp,       // CURRENT ORIGINAL CUSTOM
-};
+// ValueKind and WordList are declared with the settings table, whose rows
+// carry them.
 
 struct ValueWord {
     const char* word; // upper case
@@ -113,8 +81,8 @@ struct CliOption {
     bool joinsQuotes = false;
 };
 
-// Every option: the job options first, then the setting options group by
-// group.
+// Every option: the job options first, then the setting options in the
+// order of their rows' places.
 const std::vector<CliOption>& OptionTable();
 
 // The option an upper-cased command-line name (optionName) stands for: its

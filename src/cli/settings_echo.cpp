@@ -6,6 +6,8 @@
 #include "settings/setting_codes.h"
 
 #include <cstdio>
+#include <functional>
+#include <variant>
 
 namespace zd {
 
@@ -20,26 +22,6 @@ std::string GammaText(float gamma) {
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(gamma));
     return text;
 }
-
-// Further echo lines of an output type after its bit-depth line.
-struct OutputEchoLine {
-    const char* type;
-    const char* label;
-    int32_t OutputSettings::*value;
-    WordList list;
-};
-
-constexpr OutputEchoLine kOutputLines[] = {
-    {"bmp", "BMP Compression: ", &OutputSettings::bmpCompression, WordList::Compression},
-    {"bmp", "BMP Color Table: ", &OutputSettings::bmpColorTable, WordList::ColourTable},
-    {"exr", "EXR Compression: ", &OutputSettings::exrCompression, WordList::Compression},
-    {"jpg", "JPG Chroma Subsampling: ", &OutputSettings::jpgChroma, WordList::Chroma},
-    {"jpg", "JPG Save As: ", &OutputSettings::jpgSaveAs, WordList::JpegMode},
-    {"png", "PNG Compression: ", &OutputSettings::pngCompression, WordList::Compression},
-    {"tga", "TGA Compression: ", &OutputSettings::tgaCompression, WordList::Compression},
-    {"tiff", "TIFF Compression: ", &OutputSettings::tiffCompression, WordList::Compression},
-    {"tiff", "TIFF Color Model: ", &OutputSettings::tiffColorModel, WordList::ColourModel},
-};
 
 class Echo {
 public:
@@ -58,197 +40,204 @@ public:
     void naming();
 
 private:
-    void line(const std::string& label, const std::string& value) {
-        console_.printLine(label + value);
+    // The table row of the setting held in `field`.
+    const SettingDescriptor& row(const void* field) const { return *SettingAt(s_, field); }
+    // A line with the label of the row of `field`.
+    void line(const void* field, const std::string& value) {
+        console_.printLine(row(field).echo + value);
     }
-    void number(const std::string& label, long long value) { line(label, std::to_string(value)); }
-    void word(const std::string& label, WordList list, int32_t code) {
-        line(label, CodeToWord(list, code));
+    // The helpers take each field by its own type: a converted temporary
+    // would have no row.
+    template <class Number> void number(const Number& field) {
+        line(&field, std::to_string(field));
     }
+    template <class Flagged> void flag(const Flagged& field) {
+        line(&field, Flag(static_cast<int8_t>(field)));
+    }
+    void text(const std::string& field) { line(&field, field); }
+    // A coded setting, named by a word of its row's list.
+    template <class Code> void word(const Code& field) {
+        line(&field, CodeToWord(row(&field).words, field));
+    }
+    // A line for every setting of `format` held in `part` (the input or the
+    // output record) that has an echo label, in table order.
+    template <class Part> void formatLines(const Part& part, const std::string& format);
     bool failed(JobCheck check) const { return problem_ && problem_->check == check; }
-    // The range check failed on Group/Key.
-    bool failedAt(const char* group, const char* key) const {
-        return failed(JobCheck::OutOfRange) && problem_->setting == FindSetting(group, key);
+    // The range check failed on the setting of `field`.
+    template <class Number> bool failedAt(const Number& field) const {
+        return failed(JobCheck::OutOfRange) && problem_->setting == &row(&field);
     }
-    bool numberChecked(const std::string& label, int32_t value, const char* group,
-                       const char* key) {
-        number(label, value);
-        return !failedAt(group, key);
+    template <class Number> bool numberChecked(const Number& field) {
+        number(field);
+        return !failedAt(field);
     }
-    bool placement(const char* prefix, int boundary, int position, int xOffset, int yOffset,
-                   int rotation, int size);
+    bool placement(const auto& boundary, const auto& position, const auto& xOffset,
+                   const auto& yOffset, const auto& rotation, const auto& size);
 
     ConsoleChannel& console_;
     const ConversionSettings& s_;
     const std::optional<JobProblem>& problem_;
 };
 
+template <class Part> void Echo::formatLines(const Part& part, const std::string& format) {
+    auto& readable = const_cast<ConversionSettings&>(s_); // only read
+    const auto* begin = reinterpret_cast<const char*>(&part);
+    for (const SettingDescriptor& setting : SettingsTable()) {
+        if (format != setting.format || setting.echo.empty()) {
+            continue;
+        }
+        const FieldPointer field = *FieldIn(setting, readable);
+        const auto* at = static_cast<const char*>(
+            std::visit([](auto* pointer) -> const void* { return pointer; }, field));
+        const std::less<> before;
+        if (before(at, begin) || !before(at, begin + sizeof(Part))) {
+            continue; // a setting of the other record for the same format
+        }
+        std::string value;
+        if (auto* small = std::get_if<int8_t*>(&field)) {
+            value = setting.words == WordList::None ? Flag(**small)
+                                                    : CodeToWord(setting.words, **small);
+        } else if (auto* number32 = std::get_if<int32_t*>(&field)) {
+            value = setting.words == WordList::None ? std::to_string(**number32)
+                                                    : CodeToWord(setting.words, **number32);
+        } else if (auto* words = std::get_if<std::string*>(&field)) {
+            value = **words;
+        }
+        console_.printLine(setting.echo + value);
+    }
+}
+
 bool Echo::conversion(const std::string& type) {
-    line("Conversion: ", type);
+    console_.printLine("Conversion: " + type);
     return !failed(JobCheck::ConversionType);
 }
 
 void Echo::input(const std::string& format) {
-    const InputSettings& in = s_.input;
-    if (format == "dds") {
-        word("DDS Load As: ", WordList::DdsLoad, in.ddsLoadAs);
-    } else if (format == "gif") {
-        word("GIF Frame Loading: ", WordList::FrameSelection, in.gifFrameLoading);
-    } else if (format == "ico") {
-        word("ICO Frame Loading: ", WordList::FrameSelection, in.icoFrameLoading);
-    } else if (format == "raw") {
-        word("RAW Load As: ", WordList::RawLoad, in.rawLoadAs);
-        number("RAW Header Size: ", in.rawHeaderSize);
-        number("RAW Image Width: ", in.rawImageWidth);
-        number("RAW Image Height: ", in.rawImageHeight);
-        word("RAW Tone Mapping: ", WordList::ToneMapping, in.rawToneMapping);
-    } else if (format == "tiff") {
-        word("TIFF Frame Loading: ", WordList::FrameSelection, in.tiffFrameLoading);
-    }
+    formatLines(s_.input, format);
 }
 
 bool Echo::output(const std::string& type) {
-    const OutputSettings& out = s_.output;
-    number(ToUpperAscii(type) + " BPP: ", BitDepthSettingOf(s_, type));
-    if (type == "jpg") {
-        number("JPG Quality: ", out.jpgQuality);
-    }
-    for (const OutputEchoLine& echo : kOutputLines) {
-        if (type == echo.type) {
-            word(echo.label, echo.list, out.*echo.value);
-        }
-    }
-    if (type == "png") {
-        line("PNG Interlaced: ", Flag(out.pngInterlaced));
-    }
+    formatLines(s_.output, type);
     return !failed(JobCheck::BitDepth) && !failed(JobCheck::JpgQuality);
 }
 
 bool Echo::transform() {
     const TransformSettings& tr = s_.transform;
     if (tr.doImageRotation) {
-        word("Image Rotation Type: ", WordList::RotationType, tr.imageRotationType);
-        number("Image Rotation: ", tr.imageRotation);
-        if (failedAt("Transform", "Image Rotation")) {
+        word(tr.imageRotationType);
+        number(tr.imageRotation);
+        if (failedAt(tr.imageRotation)) {
             return false;
         }
-        line("Image Rotation Back Color: ", tr.imageRotationBackColor);
+        text(tr.imageRotationBackColor);
     }
     if (tr.doImageResize) {
-        line("Width: ",
-             std::to_string(tr.imageWidth) + " " + CodeToWord(WordList::Unit, tr.imageWidthUnit));
+        line(&tr.imageWidth, std::to_string(tr.imageWidth) + " " +
+                                 CodeToWord(row(&tr.imageWidthUnit).words, tr.imageWidthUnit));
         if (failed(JobCheck::Width)) {
             return false;
         }
-        line("Height: ",
-             std::to_string(tr.imageHeight) + " " + CodeToWord(WordList::Unit, tr.imageHeightUnit));
+        line(&tr.imageHeight, std::to_string(tr.imageHeight) + " " +
+                                  CodeToWord(row(&tr.imageHeightUnit).words, tr.imageHeightUnit));
         if (failed(JobCheck::Height)) {
             return false;
         }
-        line("Keep Aspect Ratio: ", Flag(tr.keepAspectRatio));
-        word("Image Resize Type: ", WordList::ResizeType, tr.imageResizeType);
-        word("Image Resize Algorithm: ", WordList::ResizeAlgorithm, tr.imageResizeAlgorithm);
+        flag(tr.keepAspectRatio);
+        word(tr.imageResizeType);
+        word(tr.imageResizeAlgorithm);
     }
-    line("Flip Horizontal: ", Flag(tr.doImageFlipHorizontal));
-    line("Flip Vertical: ", Flag(tr.doImageFlipVertical));
+    flag(tr.doImageFlipHorizontal);
+    flag(tr.doImageFlipVertical);
     return true;
 }
 
 bool Echo::adjustment() {
     const AdjustmentSettings& ad = s_.adjustment;
     if (ad.doImageColorCorrection) {
-        number("Brightness: ", ad.imageBrightness);
+        number(ad.imageBrightness);
         if (failed(JobCheck::Brightness)) {
             return false;
         }
-        number("Contrast: ", ad.imageContrast);
+        number(ad.imageContrast);
         if (failed(JobCheck::Contrast)) {
             return false;
         }
-        line("Gamma: ", GammaText(ad.imageGamma));
+        line(&ad.imageGamma, GammaText(ad.imageGamma));
         if (failed(JobCheck::Gamma)) {
             return false;
         }
-        line("Invert: ", Flag(ad.imageInvert));
+        flag(ad.imageInvert);
     }
-    line("Greyscale: ", Flag(ad.doImageGreyscale));
+    flag(ad.doImageGreyscale);
     if (ad.doImageThreshold) {
-        number("Image Threshold: ", ad.imageThreshold);
+        number(ad.imageThreshold);
     }
-    return !failedAt("Adjustment", "Image Threshold");
+    return !failedAt(ad.imageThreshold);
 }
 
 bool Echo::frame() {
     const FrameSettings& fr = s_.frame;
-    const char* F = "Frame";
-    word("Frame: ", WordList::FrameKind, fr.doFrame);
+    word(fr.doFrame);
     if (fr.doFrame == kSolidFrame) {
-        if (!numberChecked("Frame left: ", fr.solidLeft, F, "Solid Left") ||
-            !numberChecked("Frame right: ", fr.solidRight, F, "Solid Right") ||
-            !numberChecked("Frame top: ", fr.solidTop, F, "Solid Top") ||
-            !numberChecked("Frame bottom: ", fr.solidBottom, F, "Solid Bottom")) {
+        if (!numberChecked(fr.solidLeft) || !numberChecked(fr.solidRight) ||
+            !numberChecked(fr.solidTop) || !numberChecked(fr.solidBottom)) {
             return false;
         }
-        line("Frame left color: ", fr.solidLeftColor);
-        line("Frame right color: ", fr.solidRightColor);
-        line("Frame top color: ", fr.solidTopColor);
-        line("Frame bottom color: ", fr.solidBottomColor);
-        return numberChecked("Frame opacity: ", fr.solidOpacity, F, "Solid Opacity");
+        text(fr.solidLeftColor);
+        text(fr.solidRightColor);
+        text(fr.solidTopColor);
+        text(fr.solidBottomColor);
+        return numberChecked(fr.solidOpacity);
     }
     return true;
 }
 
-// `prefix` is "Text" or "Image", as the keys of the placement settings begin.
-bool Echo::placement(const char* prefix, int boundary, int position, int xOffset, int yOffset,
-                     int rotation, int size) {
-    const std::string key = prefix;
-    word("Watermark boundary: ", WordList::Boundary, boundary);
-    word("Watermark position: ", WordList::Position, position);
-    line("Watermark offset (x/y): ", std::to_string(xOffset) + "/" + std::to_string(yOffset));
-    if (failedAt("Watermark", (key + " X Offset").c_str()) ||
-        failedAt("Watermark", (key + " Y Offset").c_str())) {
+// The placement of a text or picture watermark; both offsets share the X
+// offset's line.
+bool Echo::placement(const auto& boundary, const auto& position, const auto& xOffset,
+                     const auto& yOffset, const auto& rotation, const auto& size) {
+    word(boundary);
+    word(position);
+    line(&xOffset, std::to_string(xOffset) + "/" + std::to_string(yOffset));
+    if (failedAt(xOffset) || failedAt(yOffset)) {
         return false;
     }
-    if (!numberChecked("Watermark rotation: ", rotation, "Watermark",
-                       (key + " Rotation").c_str())) {
+    if (!numberChecked(rotation)) {
         return false;
     }
-    word("Watermark size/mode: ", WordList::SizeMode, size);
+    word(size);
     return true;
 }
 
 bool Echo::watermark() {
     const WatermarkSettings& wm = s_.watermark;
-    const char* M = "Watermark";
-    word("Watermark: ", WordList::WatermarkKind, wm.doWatermark);
+    word(wm.doWatermark);
     if (wm.doWatermark == kTextWatermark) {
-        line("Watermark text: ", wm.text);
-        line("Watermark font: ", wm.font);
-        if (!numberChecked("Watermark font size: ", wm.fontSize, M, "Font Size") ||
-            !numberChecked("Watermark font leading: ", wm.fontLeading, M, "Font Leading")) {
+        text(wm.text);
+        text(wm.font);
+        if (!numberChecked(wm.fontSize) || !numberChecked(wm.fontLeading)) {
             return false;
         }
-        line("Watermark font color: ", wm.fontColor);
-        word("Watermark font style: ", WordList::FontStyle, wm.fontStyle);
-        word("Watermark font effect: ", WordList::FontEffect, wm.fontEffect);
-        line("Watermark text antialiasing: ", Flag(wm.textAntialiasing));
-        word("Watermark text alignment: ", WordList::Alignment, wm.textAlignment);
-        if (!numberChecked("Watermark text padding: ", wm.textPadding, M, "Text Padding") ||
-            !numberChecked("Watermark text opacity: ", wm.textOpacity, M, "Text Opacity")) {
+        text(wm.fontColor);
+        word(wm.fontStyle);
+        word(wm.fontEffect);
+        flag(wm.textAntialiasing);
+        word(wm.textAlignment);
+        if (!numberChecked(wm.textPadding) || !numberChecked(wm.textOpacity)) {
             return false;
         }
-        line("Watermark background color: ", wm.backColor);
-        if (!numberChecked("Watermark background opacity: ", wm.backOpacity, M, "Back Opacity") ||
-            !placement("Text", wm.textBoundary, wm.textPosition, wm.textXOffset, wm.textYOffset,
+        text(wm.backColor);
+        if (!numberChecked(wm.backOpacity) ||
+            !placement(wm.textBoundary, wm.textPosition, wm.textXOffset, wm.textYOffset,
                        wm.textRotation, wm.textSize)) {
             return false;
         }
     } else if (wm.doWatermark == kImageWatermark) {
-        line("Watermark image: ", wm.image);
-        line("Watermark greyscale: ", Flag(wm.imageGreyscale));
-        if (!numberChecked("Watermark opacity: ", wm.imageOpacity, M, "Image Opacity") ||
-            !placement("Image", wm.imageBoundary, wm.imagePosition, wm.imageXOffset,
-                       wm.imageYOffset, wm.imageRotation, wm.imageSize)) {
+        text(wm.image);
+        flag(wm.imageGreyscale);
+        if (!numberChecked(wm.imageOpacity) ||
+            !placement(wm.imageBoundary, wm.imagePosition, wm.imageXOffset, wm.imageYOffset,
+                       wm.imageRotation, wm.imageSize)) {
             return false;
         }
     }
@@ -257,12 +246,12 @@ bool Echo::watermark() {
 
 void Echo::naming() {
     const AdvancedSettings& av = s_.advanced;
-    line("Filename Mask: ", av.filenameMask);
-    word("File Timestamp: ", WordList::Timestamp, av.fileTimestamp);
+    text(av.filenameMask);
+    word(av.fileTimestamp);
     if (av.fileTimestamp == kCustomTime) {
-        number("Custom Timestamp: ", av.customTimestamp);
+        number(av.customTimestamp);
     }
-    line("Keep Subfolders: ", Flag(av.keepSubfolders));
+    flag(av.keepSubfolders);
 }
 
 } // namespace

@@ -9,12 +9,23 @@
 #include "settings/setting_ranges.h"
 #include "settings/settings_table.h"
 
+#include <functional>
+
 namespace zd {
 
 namespace {
 
-bool OutOfPercentRange(int32_t value) {
-    return value < -100 || value > 100;
+// The row of the setting held in `field` of `settings`.
+const SettingDescriptor& RowOf(const ConversionSettings& settings, const void* field) {
+    return *SettingAt(settings, field);
+}
+
+// Outside the range its row gives; compared in the field's own type, so a
+// float end such as 0.01 passes itself, and NaN is outside.
+template <class Number>
+bool OutsideRowRange(const ConversionSettings& settings, const Number& field) {
+    const ValueRange& range = *RowOf(settings, &field).range;
+    return !(field >= static_cast<Number>(range.least) && field <= static_cast<Number>(range.most));
 }
 
 struct SettingProblem {
@@ -22,12 +33,12 @@ struct SettingProblem {
     const SettingDescriptor* setting = nullptr;
 };
 
-// The first setting of `group` (the keys listed, in that order) outside its
-// range.
-std::optional<SettingProblem> FirstOutOfRange(const ConversionSettings& settings, const char* group,
-                                              std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const SettingRange* range = RangeOf(FindSetting(group, key));
+// The first of `fields` outside its clamped range.
+std::optional<SettingProblem>
+FirstOutOfRange(const ConversionSettings& settings,
+                std::initializer_list<std::reference_wrapper<const int32_t>> fields) {
+    for (const int32_t& field : fields) {
+        const SettingRange* range = RangeOf(&RowOf(settings, &field));
         if (range && IsOutOfRange(*range, settings)) {
             return SettingProblem{JobCheck::OutOfRange, range->setting};
         }
@@ -38,33 +49,38 @@ std::optional<SettingProblem> FirstOutOfRange(const ConversionSettings& settings
 // The ranges of the settings in use, in the order the debug echo shows them.
 std::optional<SettingProblem> RangeProblemAfterColours(const ConversionSettings& settings) {
     if (settings.adjustment.doImageThreshold) {
-        if (auto problem = FirstOutOfRange(settings, "Adjustment", {"Image Threshold"})) {
+        if (auto problem = FirstOutOfRange(settings, {settings.adjustment.imageThreshold})) {
             return problem;
         }
     }
-    if (settings.frame.doFrame == kSolidFrame) {
-        if (auto problem = FirstOutOfRange(
-                settings, "Frame",
-                {"Solid Left", "Solid Right", "Solid Top", "Solid Bottom", "Solid Opacity"})) {
+    const FrameSettings& fr = settings.frame;
+    if (fr.doFrame == kSolidFrame) {
+        if (auto problem = FirstOutOfRange(settings, {fr.solidLeft, fr.solidRight, fr.solidTop,
+                                                      fr.solidBottom, fr.solidOpacity})) {
             return problem;
         }
     }
-    if (settings.watermark.doWatermark == kTextWatermark) {
-        return FirstOutOfRange(settings, "Watermark",
-                               {"Font Size", "Font Leading", "Text Padding", "Text Opacity",
-                                "Back Opacity", "Text X Offset", "Text Y Offset", "Text Rotation"});
+    const WatermarkSettings& wm = settings.watermark;
+    if (wm.doWatermark == kTextWatermark) {
+        return FirstOutOfRange(settings,
+                               {wm.fontSize, wm.fontLeading, wm.textPadding, wm.textOpacity,
+                                wm.backOpacity, wm.textXOffset, wm.textYOffset, wm.textRotation});
     }
-    if (settings.watermark.doWatermark == kImageWatermark) {
+    if (wm.doWatermark == kImageWatermark) {
         return FirstOutOfRange(
-            settings, "Watermark",
-            {"Image Opacity", "Image X Offset", "Image Y Offset", "Image Rotation"});
+            settings, {wm.imageOpacity, wm.imageXOffset, wm.imageYOffset, wm.imageRotation});
     }
     return std::nullopt;
 }
 
-bool OutOfSideRange(int32_t value) {
-    const SettingRange* range = RangeOf(FindSetting("Transform", "Image Width"));
-    return value == 0 || value < range->least || value > range->most;
+// A side of 0 is refused as well as one beyond the range.
+bool OutOfSideRange(const ConversionSettings& settings, const int32_t& side) {
+    return side == 0 || OutsideRowRange(settings, side);
+}
+
+// A check of its own on the setting held in `field`.
+SettingProblem Problem(JobCheck check, const ConversionSettings& settings, const void* field) {
+    return {check, &RowOf(settings, field)};
 }
 
 // The checks that need nothing loaded, in order; the font comes after them.
@@ -73,33 +89,31 @@ std::optional<SettingProblem> FirstSettingProblem(const ConversionSettings& sett
     if (!IsValidBitDepth(type, BitDepthSettingOf(settings, type))) {
         return SettingProblem{JobCheck::BitDepth};
     }
-    const int32_t quality = settings.output.jpgQuality;
-    if (type == "jpg" && (quality < 1 || quality > 100)) {
-        return SettingProblem{JobCheck::JpgQuality};
+    if (type == "jpg" && OutsideRowRange(settings, settings.output.jpgQuality)) {
+        return Problem(JobCheck::JpgQuality, settings, &settings.output.jpgQuality);
     }
     const TransformSettings& transform = settings.transform;
     if (transform.doImageRotation) {
-        if (auto problem = FirstOutOfRange(settings, "Transform", {"Image Rotation"})) {
+        if (auto problem = FirstOutOfRange(settings, {transform.imageRotation})) {
             return problem;
         }
     }
-    if (transform.doImageResize && OutOfSideRange(transform.imageWidth)) {
-        return SettingProblem{JobCheck::Width};
+    if (transform.doImageResize && OutOfSideRange(settings, transform.imageWidth)) {
+        return Problem(JobCheck::Width, settings, &transform.imageWidth);
     }
-    if (transform.doImageResize && OutOfSideRange(transform.imageHeight)) {
-        return SettingProblem{JobCheck::Height};
+    if (transform.doImageResize && OutOfSideRange(settings, transform.imageHeight)) {
+        return Problem(JobCheck::Height, settings, &transform.imageHeight);
     }
     const AdjustmentSettings& adjustment = settings.adjustment;
     if (adjustment.doImageColorCorrection) {
-        if (OutOfPercentRange(adjustment.imageBrightness)) {
-            return SettingProblem{JobCheck::Brightness};
+        if (OutsideRowRange(settings, adjustment.imageBrightness)) {
+            return Problem(JobCheck::Brightness, settings, &adjustment.imageBrightness);
         }
-        if (OutOfPercentRange(adjustment.imageContrast)) {
-            return SettingProblem{JobCheck::Contrast};
+        if (OutsideRowRange(settings, adjustment.imageContrast)) {
+            return Problem(JobCheck::Contrast, settings, &adjustment.imageContrast);
         }
-        // Compared as 32-bit floats, so 0.01 and 9.99 themselves pass; NaN fails.
-        if (!(adjustment.imageGamma >= 0.01f && adjustment.imageGamma <= 9.99f)) {
-            return SettingProblem{JobCheck::Gamma};
+        if (OutsideRowRange(settings, adjustment.imageGamma)) {
+            return Problem(JobCheck::Gamma, settings, &adjustment.imageGamma);
         }
     }
     return RangeProblemAfterColours(settings);
@@ -113,7 +127,7 @@ PreparedJob Refused(JobCheck check, std::string subject = {},
 } // namespace
 
 int32_t BitDepthSettingOf(const ConversionSettings& settings, const std::string& conversionType) {
-    const SettingDescriptor* setting = FindSetting("Output", ToUpperAscii(conversionType) + " BPP");
+    const SettingDescriptor* setting = BitDepthSetting(conversionType);
     if (!setting) {
         return 0;
     }

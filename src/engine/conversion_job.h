@@ -34,12 +34,13 @@ enum class JobCheck {
     OutputFolder,   // not an existing folder
     ConversionType, // not an output format of this product
     BitDepth,       // the type's bit-depth setting is not one the format has
-    JpgQuality,     // outside 1..100
-    Width,          // resizing with a width of 0
-    Height,         // resizing with a height of 0
-    Brightness,     // outside -100..100 while correcting colours
-    Contrast,       // outside -100..100 while correcting colours
-    Gamma,          // outside 0.01..9.99 while correcting colours
+    // The next ones: outside the range of the setting's table row.
+    JpgQuality,     // for a jpg run
+    Width,          // resizing; a width of 0 is refused too
+    Height,         // resizing; a height of 0 is refused too
+    Brightness,     // while correcting colours
+    Contrast,       // while correcting colours
+    Gamma,          // while correcting colours
     OutOfRange,     // an integer setting in use outside its range (setting_ranges.h)
     MaxMegapixels,  // the pixel budget outside 1..kMostMegapixels
     WatermarkFont,  // a text watermark whose font does not load
@@ -51,7 +52,8 @@ struct JobProblem {
     // What the message names: the output folder, the conversion type, the
     // font family or the picture's path; empty for the others.
     std::string subject;
-    // For OutOfRange: the setting; null for the others.
+    // For OutOfRange and the checks on one setting's range (JpgQuality to
+    // Gamma): the setting; null for the others.
     const SettingDescriptor* setting = nullptr;
 };
 

@@ -7,45 +7,16 @@ namespace zd {
 
 namespace {
 
-// Sides and distances stay within the largest picture a JPEG holds, so sums
-// of a few of them never leave the 32-bit range; opacities are bytes; angles
-// go once around either way. Font sizes in points: 1000 points is a 1333-pixel
-// line at 96 dpi, larger than any useful watermark.
-constexpr int32_t kLongestSide = 65500;
-
+// The ranges a settings file or profile is clamped to, as the table gives them.
 std::vector<SettingRange> BuildRanges() {
-    auto r = [](const char* group, const char* key, int32_t least, int32_t most) {
-        return SettingRange{FindSetting(group, key), least, most};
-    };
-    const char* T = "Transform";
-    const char* F = "Frame";
-    const char* M = "Watermark";
-    return {
-        r(T, "Image Rotation", -360, 360),
-        r(T, "Image Width", 0, kLongestSide),
-        r(T, "Image Height", 0, kLongestSide),
-        r("Adjustment", "Image Threshold", 0, 255),
-        r(F, "Solid Left", 0, kLongestSide),
-        r(F, "Solid Right", 0, kLongestSide),
-        r(F, "Solid Top", 0, kLongestSide),
-        r(F, "Solid Bottom", 0, kLongestSide),
-        r(F, "Solid Opacity", 0, 255),
-        r(M, "Font Size", 1, 1000),
-        r(M, "Font Leading", -1000, 1000),
-        // Twice the padding is added to the layer, which cairo caps at 32767.
-        r(M, "Text Padding", 0, 1000),
-        r(M, "Text Opacity", 0, 255),
-        r(M, "Back Opacity", 0, 255),
-        r(M, "Text X Offset", -kLongestSide, kLongestSide),
-        r(M, "Text Y Offset", -kLongestSide, kLongestSide),
-        r(M, "Text Rotation", -360, 360),
-        r(M, "Text Scale", 1, 1000),
-        r(M, "Image Opacity", 0, 255),
-        r(M, "Image X Offset", -kLongestSide, kLongestSide),
-        r(M, "Image Y Offset", -kLongestSide, kLongestSide),
-        r(M, "Image Rotation", -360, 360),
-        r(M, "Image Scale", 1, 1000),
-    };
+    std::vector<SettingRange> ranges;
+    for (const SettingDescriptor& setting : SettingsTable()) {
+        if (setting.range && setting.range->outside == OutsideRange::Clamped) {
+            ranges.push_back({&setting, static_cast<int32_t>(setting.range->least),
+                              static_cast<int32_t>(setting.range->most)});
+        }
+    }
+    return ranges;
 }
 
 int32_t* NumberIn(const SettingDescriptor* setting, ConversionSettings& settings) {

@@ -7,17 +7,16 @@
 
 namespace zd {
 
-// The values an integer setting may take. Beyond them the image steps would
-// work with sizes no picture has, or overflow 32-bit arithmetic while
-// placing and drawing; a front end refuses such a value when the user typed
-// it, and a hand-edited settings file or profile has it clamped on load.
+// The range of an integer setting whose table row says it is clamped: a
+// front end refuses a value beyond it when the user typed it, and a
+// hand-edited settings file or profile has it clamped on load.
 struct SettingRange {
     const SettingDescriptor* setting;
     int32_t least;
     int32_t most;
 };
 
-// Every ranged setting, in the order the job checks them.
+// Every clamped setting, in table order.
 const std::vector<SettingRange>& SettingRanges();
 
 // The range of `setting`; nullptr when it has none.

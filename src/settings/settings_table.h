@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -33,9 +34,100 @@ struct FieldLocator {
     bool interface; // the field belongs to InterfaceSettings
 };
 
+// The kind of value a console option takes.
+enum class ValueKind : uint8_t {
+    Switch,  // no value; any "=" part is ignored; only the fixed values are stored
+    Integer, // see ReadIntegerValue
+    Decimal, // see ReadDecimalValue
+    Text,    // the value as given
+    Word,    // a word of the option's list, stored as its code
+};
+
+// The value-word lists of coded settings. Several settings share one list;
+// the console accepts all of its words and the debug echo names codes
+// through them. The words themselves live with the option table.
+enum class WordList : uint8_t {
+    None,
+    DdsLoad,         // AUTO BGRA RGBA
+    RawLoad,         // AUTO 8 16 24 48HS 48
+    FrameSelection,  // ALL FIRST MIDDLE LAST RANDOM
+    ToneMapping,     // NONE LINEAR AL DRR GD
+    Compression,     // shared by BMP, EXR, PNG, TGA and TIFF
+    ColourTable,     // AUTO EXACT
+    ColourModel,     // RGB CMYK LAB
+    Chroma,          // NONE LOW MEDIUM HIGH
+    JpegMode,        // STANDARD SIMPLE OPTIMIZED PROGRESSIVE
+    RotationType,    // SIMPLE ADVANCED
+    Unit,            // PIXELS PERCENT
+    ResizeType,      // ALLIMAGES LARGEIMAGES
+    ResizeAlgorithm, // BOX BILINEAR BSPLINE BICUBIC CATMULLROM LANCZOS
+    FrameKind,       // NONE SOLID (echo only)
+    WatermarkKind,   // NONE TEXT IMAGE (echo only)
+    FontStyle,       // REGULAR BOLD ITALIC BOLDITALIC
+    FontEffect,      // NONE UNDERLINE STRIKETHROUGHT
+    Alignment,       // LEFT CENTER RIGHT
+    Boundary,        // IMAGE FRAME
+    Position,        // TOPLEFT ... BOTTOMRIGHT
+    SizeMode,        // FIXED
+    Timestamp,       // CURRENT ORIGINAL CUSTOM
+};
+
+// What becomes of a value outside its setting's range.
+enum class OutsideRange : uint8_t {
+    // Clamped when a settings file or profile is read; a job that uses the
+    // setting refuses it (JobCheck::OutOfRange) when a console option set it.
+    Clamped,
+    // Kept as read; the job refuses it with a check of its own (JobCheck).
+    Refused,
+};
+
+// The values a numeric setting may take. Beyond them the image steps would
+// work with sizes no picture has, or overflow 32-bit arithmetic while
+// placing and drawing.
+struct ValueRange {
+    double least = 0;
+    double most = 0;
+    OutsideRange outside = OutsideRange::Clamped;
+};
+
+// A value a console option stores beside its own: --width also sets
+// Transform/Do Image Resize to 1. The setting is found by its field.
+struct FixedField {
+    FieldLocator field;
+    int32_t value;
+};
+
+// The console option of a setting; also its key in a profile's "CLI" group.
+struct OptionSpec {
+    std::string name; // "--jpg-quality"
+    ValueKind kind = ValueKind::Switch;
+    // Where the option stands in the option list (completion, closest-name
+    // search): options are listed by place, equal places in table order.
+    int place = 0;
+    // A value starting with a double quote takes in the following arguments
+    // up to the closing quote (paths and texts that hold blanks).
+    bool joinsQuotes = false;
+    // A profile key other than the name; empty: the name.
+    const char* profileKey = "";
+    // Values stored beside the option's own. A switch stores these only,
+    // its own setting last: a switch has no value of its own.
+    std::vector<FixedField> fixed;
+};
+
+// The range of the preferences control (slider or spin box) of a setting;
+// the slider's position is the value plus `offset`. A control with a divisor
+// edits the value in whole parts of it (gamma in hundredths).
+struct ControlRange {
+    int least = 0;
+    int most = 0;
+    int offset = 0;
+    int divisor = 1;
+};
+
 // One setting, named once: its settings-file group and key, the field that
-// holds it, and its default. The table lists the settings in the order the
-// settings file is written.
+// holds it, its default, and everything the front ends say about it: its
+// range, console option, debug-echo label and preferences label. The table
+// lists the settings in the order the settings file is written.
 struct SettingDescriptor {
     const char* group;
     const char* key;
@@ -47,12 +139,83 @@ struct SettingDescriptor {
     // it only when the product offers that format. Empty for the others.
     const char* format = "";
     bool trimOnLoad = false; // blanks around the value are dropped when read
+
+    std::optional<ValueRange> range{};
+    WordList words = WordList::None; // the words of a coded setting
+    std::optional<OptionSpec> option{};
+    // The debug echo's label, "JPG Quality: "; empty when no line of the
+    // echo starts with this setting.
+    std::string echo{};
+    // The string-table key of the preferences label; null when the
+    // preferences show the setting without a label of its own.
+    const char* prefsLabel = nullptr;
+    std::optional<ControlRange> control{};
+
+    // Builders for the table's rows.
+    SettingDescriptor& ranged(double least, double most,
+                              OutsideRange outside = OutsideRange::Clamped) {
+        range = ValueRange{least, most, outside};
+        return *this;
+    }
+    SettingDescriptor& coded(WordList list) {
+        words = list;
+        return *this;
+    }
+    SettingDescriptor& cli(std::string name, ValueKind kind, int place) {
+        option = OptionSpec{std::move(name), kind, place, false, "", {}};
+        return *this;
+    }
+    SettingDescriptor& joined() {
+        option->joinsQuotes = true;
+        return *this;
+    }
+    SettingDescriptor& profileKey(const char* key) {
+        option->profileKey = key;
+        return *this;
+    }
+    SettingDescriptor& also(FieldLocator other, int32_t value) {
+        option->fixed.push_back({other, value});
+        return *this;
+    }
+    // A switch storing `value` into this setting.
+    SettingDescriptor& stores(int32_t value) {
+        option->fixed.push_back({field, value});
+        return *this;
+    }
+    SettingDescriptor& echoed(const char* label) {
+        echo = label;
+        return *this;
+    }
+    // The echo's label is the key and a colon.
+    SettingDescriptor& echoedAsKey() {
+        echo = std::string(key) + ": ";
+        return *this;
+    }
+    SettingDescriptor& prefs(const char* label) {
+        prefsLabel = label;
+        return *this;
+    }
+    SettingDescriptor& prefs(const char* label, int least, int most, int offset = 0,
+                             int divisor = 1) {
+        prefsLabel = label;
+        control = ControlRange{least, most, offset, divisor};
+        return *this;
+    }
 };
 
 const std::vector<SettingDescriptor>& SettingsTable();
 
 // The descriptor of Group/Key, matched exactly; nullptr when there is none.
 const SettingDescriptor* FindSetting(const std::string& group, const std::string& key);
+
+// The setting whose field in `records` is at `field`; nullptr when none is.
+// Code that holds a field finds its setting this way, without naming its key.
+const SettingDescriptor* SettingAt(const Settings& records, const void* field);
+const SettingDescriptor* SettingAt(const ConversionSettings& records, const void* field);
+// The setting `locator` finds.
+const SettingDescriptor* SettingOf(const FieldLocator& locator);
+// The bit-depth setting of an output format ("jpg"); nullptr when it has none.
+const SettingDescriptor* BitDepthSetting(const std::string& format);
 
 // The setting's field in `records`.
 FieldPointer FieldIn(const SettingDescriptor& setting, Settings& records);

@@ -53,9 +53,11 @@ bool MainWindow::warnAbout(const JobProblem& problem) {
     default:
         // Settings the preferences keep in range, out of it after a hand
         // edit of the settings file: say which one rather than convert.
-        warn(message("Invalid setting", problem.setting ? std::string(problem.setting->group) +
-                                                              "/" + problem.setting->key
-                                                        : problem.subject));
+        // Only a clamped range's check names its setting here.
+        const bool named = problem.check == JobCheck::OutOfRange && problem.setting;
+        warn(message("Invalid setting",
+                     named ? std::string(problem.setting->group) + "/" + problem.setting->key
+                           : problem.subject));
         return true;
     }
 }

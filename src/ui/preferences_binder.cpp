@@ -30,20 +30,6 @@ void FormRow::setVisible(bool on) const {
     field->setVisible(on);
 }
 
-const SettingDescriptor& SettingNamed(std::string_view name) {
-    const size_t slash = name.find('/');
-    const SettingDescriptor* setting =
-        slash == std::string_view::npos
-            ? nullptr
-            : FindSetting(std::string(name.substr(0, slash)), std::string(name.substr(slash + 1)));
-    if (!setting) {
-        std::fprintf(stderr, "preferences: no setting %.*s\n", static_cast<int>(name.size()),
-                     name.data());
-        std::abort();
-    }
-    return *setting;
-}
-
 long long NumberOf(const FieldPointer& field) {
     if (auto* p = std::get_if<int8_t*>(&field)) {
         return **p;
@@ -75,8 +61,21 @@ PreferencesBinder::PreferencesBinder(Settings& copy, Settings& original, Desktop
                                      PreferencesSeam& choosers, QWidget* window)
     : copy_(copy), original_(original), seam_(seam), choosers_(choosers), window_(window) {}
 
-FieldPointer PreferencesBinder::field(std::string_view setting) {
-    return FieldIn(SettingNamed(setting), copy_);
+FieldPointer PreferencesBinder::field(const SettingDescriptor& setting) {
+    return FieldIn(setting, copy_);
+}
+
+const SettingDescriptor& PreferencesBinder::rowOf(const void* field) {
+    const SettingDescriptor* setting = SettingAt(copy_, field);
+    if (!setting) {
+        std::fprintf(stderr, "preferences: a field without a setting\n");
+        std::abort();
+    }
+    return *setting;
+}
+
+QString PreferencesBinder::NameOf(const SettingDescriptor& setting) {
+    return prefs::ToQ(std::string(setting.group) + "/" + setting.key);
 }
 
 void PreferencesBinder::beginForm(QWidget* container) {
@@ -109,10 +108,10 @@ FormRow PreferencesBinder::addRow(std::string_view labelKey, QWidget* field) {
     return {label, field};
 }
 
-QComboBox* PreferencesBinder::codeComboBox(std::string_view setting,
+QComboBox* PreferencesBinder::codeComboBox(const SettingDescriptor& setting,
                                            std::initializer_list<std::string_view> itemKeys) {
     auto* combo = new QComboBox(window_);
-    combo->setObjectName(prefs::ToQ(std::string(setting)));
+    combo->setObjectName(NameOf(setting));
     for (std::string_view key : itemKeys) {
         combo->addItem(prefs::Text(key));
     }
@@ -127,70 +126,70 @@ QComboBox* PreferencesBinder::codeComboBox(std::string_view setting,
     return combo;
 }
 
-Bound<QComboBox> PreferencesBinder::comboRow(std::string_view labelKey, std::string_view setting,
+Bound<QComboBox> PreferencesBinder::comboRow(const SettingDescriptor& setting,
                                              std::initializer_list<std::string_view> itemKeys) {
     QComboBox* combo = codeComboBox(setting, itemKeys);
-    return {addRow(labelKey, combo), combo};
+    return {addRow(setting.prefsLabel, combo), combo};
 }
 
-Bound<QCheckBox> PreferencesBinder::checkRow(std::string_view labelKey, std::string_view setting) {
+Bound<QCheckBox> PreferencesBinder::checkRow(const SettingDescriptor& setting) {
     auto* box = new QCheckBox(window_);
-    box->setObjectName(prefs::ToQ(std::string(setting)));
+    box->setObjectName(NameOf(setting));
     const FieldPointer target = field(setting);
     box->setChecked(NumberOf(target) != 0);
     onStore([box, target] { SetNumber(target, box->isChecked() ? 1 : 0); });
-    return {addRow(labelKey, box), box};
+    return {addRow(setting.prefsLabel, box), box};
 }
 
-Bound<NumberField> PreferencesBinder::numberRow(std::string_view labelKey, std::string_view setting,
+Bound<NumberField> PreferencesBinder::numberRow(const SettingDescriptor& descriptor,
                                                 std::string_view unitKey,
-                                                std::string_view unitSetting) {
-    const SettingDescriptor& descriptor = SettingNamed(setting);
+                                                const SettingDescriptor* unit) {
     const SettingRange* range = RangeOf(&descriptor);
     // Nine digits always fit 32 bits; a range allows no more than its end has.
     const int digits =
         range ? static_cast<int>(std::to_string(std::max(range->most, 1)).size()) : 9;
     auto* box = new QWidget(window_);
     auto* number = new NumberField(digits, box);
-    number->setObjectName(prefs::ToQ(std::string(setting)));
+    number->setObjectName(NameOf(descriptor));
     number->setMaximumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 11 + 12);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(number);
-    if (unitSetting.empty()) {
+    if (!unit) {
         layout->addWidget(new QLabel(prefs::Text(unitKey), box));
     } else {
-        QComboBox* unit = codeComboBox(unitSetting, {"Pixels", "Percent"});
-        unit->setParent(box);
-        layout->addWidget(unit);
+        QComboBox* units = codeComboBox(*unit, {"Pixels", "Percent"});
+        units->setParent(box);
+        layout->addWidget(units);
     }
     layout->addStretch(1);
     box->setFocusProxy(number);
 
-    const FieldPointer target = field(setting);
+    const FieldPointer target = field(descriptor);
     number->setText(QString::number(NumberOf(target)));
     onStore([this, number, target, &descriptor] {
         SetNumber(target,
                   std::min<long long>(number->value(), std::numeric_limits<int32_t>::max()));
         ClampToRange(&descriptor, copy_.conversion);
     });
-    return {addRow(labelKey, box), number};
+    return {addRow(descriptor.prefsLabel, box), number};
 }
 
-Bound<SliderPair> PreferencesBinder::sliderRow(std::string_view labelKey, std::string_view setting,
-                                               int least, int most, int offset) {
-    auto* pair = new SliderPair(least, most, offset, 1, window_);
-    pair->setObjectName(prefs::ToQ(std::string(setting)));
+Bound<SliderPair> PreferencesBinder::sliderRow(const SettingDescriptor& setting) {
+    const ControlRange& range = *setting.control;
+    const int least = range.least;
+    const int most = range.most;
+    auto* pair = new SliderPair(least, most, range.offset, 1, window_);
+    pair->setObjectName(NameOf(setting));
     const FieldPointer target = field(setting);
     pair->setValue(static_cast<int>(std::clamp<long long>(NumberOf(target), least, most)));
     onStore([pair, target] { SetNumber(target, pair->value()); });
-    return {addRow(labelKey, pair), pair};
+    return {addRow(setting.prefsLabel, pair), pair};
 }
 
-Bound<ColourSwatch> PreferencesBinder::swatchRow(std::string_view labelKey,
-                                                 std::string_view setting) {
+Bound<ColourSwatch> PreferencesBinder::swatchRow(const SettingDescriptor& setting) {
     auto* swatch = new ColourSwatch(choosers_, window_);
-    swatch->setObjectName(prefs::ToQ(std::string(setting)));
+    swatch->setObjectName(NameOf(setting));
     const FieldPointer target = field(setting);
     std::optional<QColor> colour = prefs::ParseColour(TextOf(target));
     swatch->setColour(colour.value_or(QColor(Qt::black)));
@@ -201,22 +200,21 @@ Bound<ColourSwatch> PreferencesBinder::swatchRow(std::string_view labelKey,
             TextOf(target) = swatch->hex();
         }
     });
-    FormRow row = addRow(labelKey, swatch);
+    FormRow row = addRow(setting.prefsLabel, swatch);
     swatch->hexField()->setAccessibleName(prefs::Bare(row.label->text()));
     return {row, swatch};
 }
 
-Bound<QLineEdit> PreferencesBinder::textRow(std::string_view labelKey, std::string_view setting,
-                                            bool cleaned) {
+Bound<QLineEdit> PreferencesBinder::textRow(const SettingDescriptor& setting, bool cleaned) {
     auto* edit = new QLineEdit(window_);
-    edit->setObjectName(prefs::ToQ(std::string(setting)));
+    edit->setObjectName(NameOf(setting));
     const FieldPointer target = field(setting);
     edit->setText(prefs::ToQ(TextOf(target)));
     onStore([edit, target, cleaned] {
         const std::string text = prefs::ToStd(edit->text());
         TextOf(target) = cleaned ? prefs::CleanedText(text) : text;
     });
-    return {addRow(labelKey, edit), edit};
+    return {addRow(setting.prefsLabel, edit), edit};
 }
 
 void PreferencesBinder::store() {

@@ -42,10 +42,6 @@ template <class Control> struct Bound {
     Control* control = nullptr;
 };
 
-// The setting named "Group/Key"; the program stops when there is none, since
-// a page naming a missing setting is a programming error.
-const SettingDescriptor& SettingNamed(std::string_view name);
-
 class PreferencesBinder {
 public:
     PreferencesBinder(Settings& copy, Settings& original, DesktopSeam& seam,
@@ -65,25 +61,53 @@ public:
     // takes the focus gets the label (without its colon) as accessible name.
     FormRow addRow(std::string_view labelKey, QWidget* field);
 
+    // The rows below take the field of a setting in the window's copy; its
+    // table row gives the label, the control's range and the control's
+    // object name ("Group/Key"). The helpers take each field by its own type:
+    // a converted temporary would have no row.
+
+    // The table row of the setting held in `field` of the copy; the program
+    // stops when there is none, since a page naming a field no setting has is
+    // a programming error.
+    const SettingDescriptor& rowOf(const void* field);
+    template <class Field> const char* labelOf(const Field& field) {
+        return rowOf(&field).prefsLabel;
+    }
+    template <class Field> QString nameOf(const Field& field) { return NameOf(rowOf(&field)); }
+    static QString NameOf(const SettingDescriptor& setting);
+
     // A drop-down whose selected position is the stored code. A code outside
     // the list selects nothing and is kept on OK.
-    Bound<QComboBox> comboRow(std::string_view labelKey, std::string_view setting,
-                              std::initializer_list<std::string_view> itemKeys);
-    QComboBox* codeComboBox(std::string_view setting,
-                            std::initializer_list<std::string_view> itemKeys);
-    Bound<QCheckBox> checkRow(std::string_view labelKey, std::string_view setting);
+    template <class Field>
+    Bound<QComboBox> comboRow(const Field& field,
+                              std::initializer_list<std::string_view> itemKeys) {
+        return comboRow(rowOf(&field), itemKeys);
+    }
+    template <class Field> Bound<QCheckBox> checkRow(const Field& field) {
+        return checkRow(rowOf(&field));
+    }
     // Digits only; an empty field stores 0, and a number beyond the setting's
     // range is stored as the range's nearest end. `unitKey` is shown after
-    // the field; `unitSetting`, when given, makes the unit a drop-down.
-    Bound<NumberField> numberRow(std::string_view labelKey, std::string_view setting,
-                                 std::string_view unitKey, std::string_view unitSetting = {});
-    // Slider with spin box; the slider's position is the value plus `offset`.
-    Bound<SliderPair> sliderRow(std::string_view labelKey, std::string_view setting, int least,
-                                int most, int offset = 0);
-    Bound<ColourSwatch> swatchRow(std::string_view labelKey, std::string_view setting);
+    // the field.
+    template <class Field>
+    Bound<NumberField> numberRow(const Field& field, std::string_view unitKey) {
+        return numberRow(rowOf(&field), unitKey, nullptr);
+    }
+    // The same with a drop-down of the unit setting held in `unit`.
+    template <class Field, class Unit>
+    Bound<NumberField> numberRowWithUnit(const Field& field, const Unit& unit) {
+        return numberRow(rowOf(&field), {}, &rowOf(&unit));
+    }
+    // Slider with spin box over the control range of the setting's row.
+    template <class Field> Bound<SliderPair> sliderRow(const Field& field) {
+        return sliderRow(rowOf(&field));
+    }
+    Bound<ColourSwatch> swatchRow(const std::string& field) { return swatchRow(rowOf(&field)); }
     // A text field; with `cleaned` the value loses every TAB, CR and LF and
     // its blanks at either end when stored.
-    Bound<QLineEdit> textRow(std::string_view labelKey, std::string_view setting, bool cleaned);
+    Bound<QLineEdit> textRow(const std::string& field, bool cleaned) {
+        return textRow(rowOf(&field), cleaned);
+    }
 
     // Something else to write into the copy on OK.
     void onStore(std::function<void()> store) { storers_.push_back(std::move(store)); }
@@ -94,9 +118,20 @@ public:
     void store();
     void applyRules();
 
-    FieldPointer field(std::string_view setting);
+    FieldPointer field(const SettingDescriptor& setting);
 
 private:
+    QComboBox* codeComboBox(const SettingDescriptor& setting,
+                            std::initializer_list<std::string_view> itemKeys);
+    Bound<QComboBox> comboRow(const SettingDescriptor& setting,
+                              std::initializer_list<std::string_view> itemKeys);
+    Bound<QCheckBox> checkRow(const SettingDescriptor& setting);
+    Bound<NumberField> numberRow(const SettingDescriptor& setting, std::string_view unitKey,
+                                 const SettingDescriptor* unit);
+    Bound<SliderPair> sliderRow(const SettingDescriptor& setting);
+    Bound<ColourSwatch> swatchRow(const SettingDescriptor& setting);
+    Bound<QLineEdit> textRow(const SettingDescriptor& setting, bool cleaned);
+
     Settings& copy_;
     Settings& original_;
     DesktopSeam& seam_;

@@ -12,18 +12,17 @@ namespace zd {
 
 QWidget* BuildAdvancedPage(PreferencesBinder& binder) {
     PageLayout page(binder, "Advanced");
+    AdvancedSettings& av = binder.copy().conversion.advanced;
     page.section();
-    binder.textRow("Filename Mask", "Advanced/Filename Mask", true);
-    QComboBox* timestamp = binder
-                               .comboRow("File Timestamp", "Advanced/File Timestamp",
-                                         {"Current", "Original", "Custom"})
-                               .control;
+    binder.textRow(av.filenameMask, true);
+    QComboBox* timestamp =
+        binder.comboRow(av.fileTimestamp, {"Current", "Original", "Custom"}).control;
 
     // The stored seconds count local wall-clock time as if it were UTC, so the
     // field shows them in UTC and no time zone shifts them.
-    int32_t& stored = binder.copy().conversion.advanced.customTimestamp;
+    int32_t& stored = av.customTimestamp;
     auto* when = new QDateTimeEdit(binder.window());
-    when->setObjectName(QStringLiteral("Advanced/Custom Timestamp"));
+    when->setObjectName(binder.nameOf(stored));
     when->setTimeSpec(Qt::UTC);
     when->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm"));
     when->setCalendarPopup(true);
@@ -37,15 +36,14 @@ QWidget* BuildAdvancedPage(PreferencesBinder& binder) {
             stored = static_cast<int32_t>(when->dateTime().toSecsSinceEpoch());
         }
     });
-    FormRow custom = binder.addRow("Custom Timestamp", when);
+    FormRow custom = binder.addRow(binder.labelOf(stored), when);
     binder.addRule([timestamp, custom] { custom.setEnabled(timestamp->currentIndex() == 2); });
     QObject::connect(timestamp, &QComboBox::currentIndexChanged, timestamp,
                      [&binder] { binder.applyRules(); });
 
-    binder.comboRow("Out Folders History", "Advanced/Out Folders History",
-                    {"Clean On Exit", "Keep Folders"});
-    binder.sliderRow("Out Folders Number", "Advanced/Out Folders Number", 1, 50);
-    binder.checkRow("Keep Subfolders", "Advanced/Keep Subfolders");
+    binder.comboRow(av.outFoldersHistory, {"Clean On Exit", "Keep Folders"});
+    binder.sliderRow(av.outFoldersNumber);
+    binder.checkRow(av.keepSubfolders);
     return page.finish();
 }
 

@@ -26,7 +26,7 @@ std::string Upper(std::string_view ext) {
 
 // The format drop-down over a stack of one panel per format; formats
 // without a panel of their own show an empty one. Stores the selected
-// format into `setting`.
+// format into `stored`.
 struct FormatPanels {
     QComboBox* formats;
     QStackedWidget* panels;
@@ -34,18 +34,17 @@ struct FormatPanels {
     QWidget* empty;
 };
 
-FormatPanels MakeFormatPanels(PreferencesBinder& binder, PageLayout& page, const char* labelKey,
-                              const char* setting, std::span<const std::string_view> offered) {
+FormatPanels MakeFormatPanels(PreferencesBinder& binder, PageLayout& page, std::string& stored,
+                              std::span<const std::string_view> offered) {
     page.section();
     FormatPanels panels;
     panels.formats = new QComboBox(binder.window());
-    panels.formats->setObjectName(QString::fromLatin1(setting));
-    std::string& stored = TextOf(binder.field(setting));
+    panels.formats->setObjectName(binder.nameOf(stored));
     for (std::string_view format : offered) {
         panels.formats->addItem(prefs::ToQ(Upper(format)), prefs::ToQ(std::string(format)));
     }
     panels.formats->setCurrentIndex(panels.formats->findData(prefs::ToQ(stored)));
-    binder.addRow(labelKey, panels.formats);
+    binder.addRow(binder.labelOf(stored), panels.formats);
     binder.onStore([combo = panels.formats, &stored] {
         if (combo->currentIndex() >= 0) {
             stored = prefs::ToStd(combo->currentData().toString());
@@ -91,9 +90,9 @@ void SwitchPanels(FormatPanels panels) {
 // "Auto" and the format's bit depths; the stored number is the selected
 // item's number, "Auto" being 0.
 void BitDepthRow(PreferencesBinder& binder, const std::string& format) {
-    const std::string setting = "Output/" + Upper(format) + " BPP";
+    const SettingDescriptor& setting = *BitDepthSetting(format);
     auto* combo = new QComboBox(binder.window());
-    combo->setObjectName(prefs::ToQ(setting));
+    combo->setObjectName(PreferencesBinder::NameOf(setting));
     combo->addItem(prefs::Text("Auto"), 0);
     for (int depth : BitDepthsOf(format)) {
         combo->addItem(QString::number(depth), depth);
@@ -105,35 +104,34 @@ void BitDepthRow(PreferencesBinder& binder, const std::string& format) {
             SetNumber(target, combo->currentData().toInt());
         }
     });
-    binder.addRow("Bits Per Pixel", combo);
+    binder.addRow(setting.prefsLabel, combo);
 }
 
 } // namespace
 
 QWidget* BuildInputPage(PreferencesBinder& binder) {
     PageLayout page(binder, "Input");
-    FormatPanels panels =
-        MakeFormatPanels(binder, page, "Input Format", "Input/Format", ProductInputFormats());
+    InputSettings& in = binder.copy().conversion.input;
+    FormatPanels panels = MakeFormatPanels(binder, page, in.format, ProductInputFormats());
     const std::initializer_list<std::string_view> frames = {
         "All Frames", "First Frame", "Middle Frame", "Last Frame", "Random Frame"};
 
     BeginPanel(binder, panels, "dds");
-    binder.comboRow("Load As", "Input/DDS Load As", {"Auto", "BGRA", "RGBA"});
+    binder.comboRow(in.ddsLoadAs, {"Auto", "BGRA", "RGBA"});
     BeginPanel(binder, panels, "gif");
-    binder.comboRow("Frame Loading", "Input/GIF Frame Loading", frames);
+    binder.comboRow(in.gifFrameLoading, frames);
     BeginPanel(binder, panels, "ico");
-    binder.comboRow("Frame Loading", "Input/ICO Frame Loading", frames);
+    binder.comboRow(in.icoFrameLoading, frames);
     BeginPanel(binder, panels, "raw");
-    QComboBox* loadAs = binder
-                            .comboRow("Load As", "Input/RAW Load As",
-                                      {"Auto", "RGB8", "RGB16", "RGB24", "RGB48HS", "RGB48"})
-                            .control;
-    FormRow header = binder.numberRow("Header Size", "Input/RAW Header Size", "Bytes").row;
-    FormRow width = binder.numberRow("Image Width", "Input/RAW Image Width", "Pixels").row;
-    FormRow height = binder.numberRow("Image Height", "Input/RAW Image Height", "Pixels").row;
+    QComboBox* loadAs =
+        binder.comboRow(in.rawLoadAs, {"Auto", "RGB8", "RGB16", "RGB24", "RGB48HS", "RGB48"})
+            .control;
+    FormRow header = binder.numberRow(in.rawHeaderSize, "Bytes").row;
+    FormRow width = binder.numberRow(in.rawImageWidth, "Pixels").row;
+    FormRow height = binder.numberRow(in.rawImageHeight, "Pixels").row;
     FormRow toneMapping =
         binder
-            .comboRow("Tone Mapping", "Input/RAW Tone Mapping",
+            .comboRow(in.rawToneMapping,
                       {"None", "Linear", "Adaptive Logarithmic", "DR Reduction", "Gradient Domain"})
             .row;
     // Header and size describe the plain RGB layouts; tone mapping the 48-bit
@@ -150,7 +148,7 @@ QWidget* BuildInputPage(PreferencesBinder& binder) {
     QObject::connect(loadAs, &QComboBox::currentIndexChanged, loadAs,
                      [&binder] { binder.applyRules(); });
     BeginPanel(binder, panels, "tiff");
-    binder.comboRow("Frame Loading", "Input/TIFF Frame Loading", frames);
+    binder.comboRow(in.tiffFrameLoading, frames);
 
     SwitchPanels(panels);
     return page.finish();
@@ -158,25 +156,22 @@ QWidget* BuildInputPage(PreferencesBinder& binder) {
 
 QWidget* BuildOutputPage(PreferencesBinder& binder) {
     PageLayout page(binder, "Output");
-    FormatPanels panels =
-        MakeFormatPanels(binder, page, "Output Format", "Output/Format", ProductOutputFormats());
+    OutputSettings& out = binder.copy().conversion.output;
+    FormatPanels panels = MakeFormatPanels(binder, page, out.format, ProductOutputFormats());
     for (std::string_view ext : OutputExtensions()) {
         const std::string format(ext);
         BeginPanel(binder, panels, format);
         BitDepthRow(binder, format);
         if (format == "bmp") {
-            binder.comboRow("Compression", "Output/BMP Compression", {"None", "RLE"});
-            binder.comboRow("Color Table", "Output/BMP Color Table", {"Auto", "Exact"});
+            binder.comboRow(out.bmpCompression, {"None", "RLE"});
+            binder.comboRow(out.bmpColorTable, {"Auto", "Exact"});
         } else if (format == "exr") {
-            binder.comboRow("Compression", "Output/EXR Compression",
-                            {"None", "ZIP", "PIZ", "PXR24", "B44"});
+            binder.comboRow(out.exrCompression, {"None", "ZIP", "PIZ", "PXR24", "B44"});
         } else if (format == "jpg") {
-            binder.sliderRow("Image Quality", "Output/JPG Quality", 1, 100);
-            binder.comboRow("Chroma Subsampling", "Output/JPG Chroma",
-                            {"None", "Low", "Medium", "High"});
-            binder.comboRow(
-                "Save As", "Output/JPG Save As",
-                {"Baseline Standard", "Baseline Simple", "Baseline Optimized", "Progressive"});
+            binder.sliderRow(out.jpgQuality);
+            binder.comboRow(out.jpgChroma, {"None", "Low", "Medium", "High"});
+            binder.comboRow(out.jpgSaveAs, {"Baseline Standard", "Baseline Simple",
+                                            "Baseline Optimized", "Progressive"});
         } else if (format == "pcx") {
             // Shown for information: PCX is always written run-length encoded.
             auto* compression = new QComboBox(binder.window());
@@ -184,16 +179,15 @@ QWidget* BuildOutputPage(PreferencesBinder& binder) {
             compression->addItem(prefs::Text("RLE"));
             binder.addRow("Compression", compression);
         } else if (format == "png") {
-            binder.comboRow("Compression", "Output/PNG Compression",
-                            {"None", "ZLIB1", "ZLIB6", "ZLIB9"});
-            binder.checkRow("Interlaced", "Output/PNG Interlaced");
+            binder.comboRow(out.pngCompression, {"None", "ZLIB1", "ZLIB6", "ZLIB9"});
+            binder.checkRow(out.pngInterlaced);
         } else if (format == "tga") {
-            binder.comboRow("Compression", "Output/TGA Compression", {"None", "RLE"});
+            binder.comboRow(out.tgaCompression, {"None", "RLE"});
         } else if (format == "tiff") {
-            binder.comboRow("Compression", "Output/TIFF Compression",
+            binder.comboRow(out.tiffCompression,
                             {"None", "CCITTFAX3", "CCITTFAX4", "PACKBITS", "DEFLATE",
                              "ADOBEDEFLATE", "LZW", "JPEG", "LOGLUV"});
-            binder.comboRow("Color Model", "Output/TIFF Color Model", {"RGB", "CMYK"});
+            binder.comboRow(out.tiffColorModel, {"RGB", "CMYK"});
         }
     }
     SwitchPanels(panels);

@@ -45,16 +45,16 @@ QWidget* PageLayout::finish() {
 
 QWidget* BuildGeneralPage(PreferencesBinder& binder) {
     PageLayout page(binder, "General");
+    InterfaceSettings& ui = binder.copy().interface;
     page.section();
     // One language only; its name is not translated, and OK stores "en".
     auto* language = new QComboBox(binder.window());
-    language->setObjectName(QStringLiteral("General/Language"));
+    language->setObjectName(binder.nameOf(ui.language));
     language->addItem(QStringLiteral("English"));
-    binder.addRow("Language", language);
-    binder.comboRow(
-        "Check For Updates", "General/Update Range",
-        {"Every day", "Every week", "Every month", "Every 3 months", "Every 6 months", "Never"});
-    binder.checkRow("Save window position", "General/Save Window Position");
+    binder.addRow(binder.labelOf(ui.language), language);
+    binder.comboRow(ui.updateRange, {"Every day", "Every week", "Every month", "Every 3 months",
+                                     "Every 6 months", "Never"});
+    binder.checkRow(ui.saveWindowPosition);
     return page.finish();
 }
 
@@ -62,7 +62,7 @@ QWidget* BuildInterfacePage(PreferencesBinder& binder, const ThemeTable& themes)
     PageLayout page(binder, "Interface");
     page.section();
     auto* theme = new QComboBox(binder.window());
-    theme->setObjectName(QStringLiteral("Interface/UI Theme"));
+    theme->setObjectName(binder.nameOf(binder.copy().interface.uiTheme));
     std::string& stored = binder.copy().interface.uiTheme;
     for (const ThemeEntry& entry : themes) {
         theme->addItem(prefs::ToQ(entry.displayName), prefs::ToQ(entry.fileName));
@@ -83,8 +83,8 @@ QWidget* BuildInterfacePage(PreferencesBinder& binder, const ThemeTable& themes)
             stored = prefs::ToStd(name);
         }
     });
-    binder.addRow("UI Theme", theme);
-    binder.comboRow("UI Size", "Interface/UI Size",
+    binder.addRow(binder.labelOf(stored), theme);
+    binder.comboRow(binder.copy().interface.uiSize,
                     {"Small", "Medium", "Large", "Extra Large", "Huge"});
     return page.finish();
 }

@@ -25,16 +25,14 @@ const std::initializer_list<std::string_view> kPositions = {
     "Top-Left",     "Top-Center",  "Top-Right",     "Middle-Left", "Middle-Center",
     "Middle-Right", "Bottom-Left", "Bottom-Center", "Bottom-Right"};
 
-// A colour drop-down over the palette `paletteSetting`, storing into
-// `setting`; a colour picked through "..." joins the palette of the open
-// settings at once, whatever button closes the window.
-FormRow ColourRow(PreferencesBinder& binder, std::string_view labelKey, std::string_view setting,
-                  std::string_view paletteSetting) {
+// A colour drop-down over the palette held in `palette`, storing into
+// `stored`; a colour picked through "..." joins the palette of the open
+// settings (`openPalette`) at once, whatever button closes the window.
+FormRow ColourRow(PreferencesBinder& binder, std::string& stored, std::string& palette,
+                  std::string& openPalette) {
     auto* colours = new ColourDropDown(binder.choosers(), binder.window());
-    colours->setObjectName(prefs::ToQ(std::string(setting)));
-    std::string& palette = TextOf(binder.field(paletteSetting));
-    std::string& openPalette = TextOf(FieldIn(SettingNamed(paletteSetting), binder.original()));
-    const FieldPointer target = binder.field(setting);
+    colours->setObjectName(binder.nameOf(stored));
+    const FieldPointer target = &stored;
     colours->fill(prefs::SplitList(palette), TextOf(target));
     colours->added = [&palette, &openPalette](const std::string& hex) {
         AppendToList(palette, hex);
@@ -45,7 +43,7 @@ FormRow ColourRow(PreferencesBinder& binder, std::string_view labelKey, std::str
             TextOf(target) = *hex;
         }
     });
-    return binder.addRow(labelKey, colours);
+    return binder.addRow(binder.labelOf(stored), colours);
 }
 
 struct FontControls {
@@ -61,13 +59,13 @@ FontControls FontRow(PreferencesBinder& binder) {
     }
     auto* box = new QWidget(binder.window());
     auto* fonts = new QComboBox(box);
-    fonts->setObjectName(QStringLiteral("Watermark/Font"));
+    fonts->setObjectName(binder.nameOf(mark.font));
     for (const std::string& name : prefs::SplitList(mark.fonts)) {
         fonts->addItem(prefs::ToQ(name));
     }
     fonts->setCurrentIndex(fonts->findText(prefs::ToQ(mark.font)));
     QPushButton* choose = MakeEllipsisButton(box);
-    choose->setObjectName(QStringLiteral("Watermark/Font:choose"));
+    choose->setObjectName(binder.nameOf(mark.font) + QStringLiteral(":choose"));
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(fonts, 1);
@@ -78,7 +76,7 @@ FontControls FontRow(PreferencesBinder& binder) {
             mark.font = prefs::ToStd(fonts->currentText());
         }
     });
-    binder.addRow("Font", box);
+    binder.addRow(binder.labelOf(mark.font), box);
     return {fonts, choose};
 }
 
@@ -123,9 +121,9 @@ void ImageRow(PreferencesBinder& binder) {
     std::string& stored = binder.copy().conversion.watermark.image;
     auto* box = new QWidget(binder.window());
     auto* path = new QLineEdit(prefs::ToQ(stored), box);
-    path->setObjectName(QStringLiteral("Watermark/Image"));
+    path->setObjectName(binder.nameOf(stored));
     QPushButton* choose = MakeEllipsisButton(box);
-    choose->setObjectName(QStringLiteral("Watermark/Image:choose"));
+    choose->setObjectName(binder.nameOf(stored) + QStringLiteral(":choose"));
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(path, 1);
@@ -140,7 +138,7 @@ void ImageRow(PreferencesBinder& binder) {
         }
     });
     binder.onStore([path, &stored] { stored = prefs::CleanedText(prefs::ToStd(path->text())); });
-    binder.addRow("Image", box);
+    binder.addRow(binder.labelOf(stored), box);
 }
 
 // The "Size" drop-down's only item is "Fixed"; the scale row belongs to
@@ -155,54 +153,49 @@ void ScaleFollowsSize(PreferencesBinder& binder, QComboBox* size, FormRow scale)
 
 QWidget* BuildWatermarkPage(PreferencesBinder& binder) {
     PageLayout page(binder, "Watermark");
+    WatermarkSettings& wm = binder.copy().conversion.watermark;
+    WatermarkSettings& openWm = binder.original().conversion.watermark;
     page.section();
-    QComboBox* kind = binder
-                          .comboRow("Watermark Type", "Watermark/Do Watermark",
-                                    {"None", "Watermark Text", "Watermark Image"})
-                          .control;
+    QComboBox* kind =
+        binder.comboRow(wm.doWatermark, {"None", "Watermark Text", "Watermark Image"}).control;
 
     QWidget* text = page.section();
     text->setObjectName(QStringLiteral("panel:text"));
-    binder.textRow("Text", "Watermark/Text", true);
+    binder.textRow(wm.text, true);
     FontControls font = FontRow(binder);
-    QLineEdit* size = binder.numberRow("Font Size", "Watermark/Font Size", "Points").control;
-    binder.numberRow("Font Leading", "Watermark/Font Leading", "Pixels");
-    ColourRow(binder, "Font Color", "Watermark/Font Color", "Watermark/Font Colors");
-    QComboBox* style = binder
-                           .comboRow("Font Style", "Watermark/Font Style",
-                                     {"Regular", "Bold", "Italic", "Bold Italic"})
-                           .control;
+    QLineEdit* size = binder.numberRow(wm.fontSize, "Points").control;
+    binder.numberRow(wm.fontLeading, "Pixels");
+    ColourRow(binder, wm.fontColor, wm.fontColors, openWm.fontColors);
+    QComboBox* style =
+        binder.comboRow(wm.fontStyle, {"Regular", "Bold", "Italic", "Bold Italic"}).control;
     ConnectFontChooser(binder, font, size, style);
-    binder.comboRow("Font Effect", "Watermark/Font Effect", {"None", "Underline", "Strikeout"});
-    binder.checkRow("Antialiasing", "Watermark/Text Antialiasing");
-    binder.comboRow("Text Alignment", "Watermark/Text Alignment",
-                    {"Align Left", "Align Center", "Align Right"});
-    binder.numberRow("Text Padding", "Watermark/Text Padding", "Pixels");
-    binder.sliderRow("Text Opacity", "Watermark/Text Opacity", 1, 255);
-    ColourRow(binder, "Background Color", "Watermark/Back Color", "Watermark/Back Colors");
-    binder.sliderRow("Background Opacity", "Watermark/Back Opacity", 1, 255);
-    binder.comboRow("Boundary", "Watermark/Text Boundary", {"Bound Image", "Bound Frame"});
-    binder.comboRow("Position", "Watermark/Text Position", kPositions);
-    binder.numberRow("X-Offset", "Watermark/Text X Offset", "Pixels");
-    binder.numberRow("Y-Offset", "Watermark/Text Y Offset", "Pixels");
-    binder.sliderRow("Rotation Angle", "Watermark/Text Rotation", 0, 360);
-    QComboBox* textSize = binder.comboRow("Size", "Watermark/Text Size", {"Fixed"}).control;
-    ScaleFollowsSize(binder, textSize,
-                     binder.sliderRow("Scale", "Watermark/Text Scale", 1, 200).row);
+    binder.comboRow(wm.fontEffect, {"None", "Underline", "Strikeout"});
+    binder.checkRow(wm.textAntialiasing);
+    binder.comboRow(wm.textAlignment, {"Align Left", "Align Center", "Align Right"});
+    binder.numberRow(wm.textPadding, "Pixels");
+    binder.sliderRow(wm.textOpacity);
+    ColourRow(binder, wm.backColor, wm.backColors, openWm.backColors);
+    binder.sliderRow(wm.backOpacity);
+    binder.comboRow(wm.textBoundary, {"Bound Image", "Bound Frame"});
+    binder.comboRow(wm.textPosition, kPositions);
+    binder.numberRow(wm.textXOffset, "Pixels");
+    binder.numberRow(wm.textYOffset, "Pixels");
+    binder.sliderRow(wm.textRotation);
+    QComboBox* textSize = binder.comboRow(wm.textSize, {"Fixed"}).control;
+    ScaleFollowsSize(binder, textSize, binder.sliderRow(wm.textScale).row);
 
     QWidget* image = page.section();
     image->setObjectName(QStringLiteral("panel:image"));
     ImageRow(binder);
-    binder.checkRow("Image Greyscale", "Watermark/Image Greyscale");
-    binder.sliderRow("Opacity", "Watermark/Image Opacity", 1, 255);
-    binder.comboRow("Boundary", "Watermark/Image Boundary", {"Bound Image", "Bound Frame"});
-    binder.comboRow("Position", "Watermark/Image Position", kPositions);
-    binder.numberRow("X-Offset", "Watermark/Image X Offset", "Pixels");
-    binder.numberRow("Y-Offset", "Watermark/Image Y Offset", "Pixels");
-    binder.sliderRow("Rotation Angle", "Watermark/Image Rotation", 0, 360);
-    QComboBox* imageSize = binder.comboRow("Size", "Watermark/Image Size", {"Fixed"}).control;
-    ScaleFollowsSize(binder, imageSize,
-                     binder.sliderRow("Scale", "Watermark/Image Scale", 1, 200).row);
+    binder.checkRow(wm.imageGreyscale);
+    binder.sliderRow(wm.imageOpacity);
+    binder.comboRow(wm.imageBoundary, {"Bound Image", "Bound Frame"});
+    binder.comboRow(wm.imagePosition, kPositions);
+    binder.numberRow(wm.imageXOffset, "Pixels");
+    binder.numberRow(wm.imageYOffset, "Pixels");
+    binder.sliderRow(wm.imageRotation);
+    QComboBox* imageSize = binder.comboRow(wm.imageSize, {"Fixed"}).control;
+    ScaleFollowsSize(binder, imageSize, binder.sliderRow(wm.imageScale).row);
 
     binder.addRule([kind, text, image] {
         text->setVisible(kind->currentIndex() == 1);
