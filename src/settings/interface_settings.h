@@ -22,6 +22,9 @@ struct InterfaceSettings {
     int32_t uiSize = 0;           // 0 16 px, 1 24, 2 32, 3 48, 4 64
     std::string recentOutFolders; // TAB-separated, most recent first
     std::string recentFiles;
+    // The folder the last file or folder chooser ended in, where the next one
+    // opens when the command has no start of its own.
+    std::string lastFolder;
     int8_t cleanRecentFiles = 0;
 };
 

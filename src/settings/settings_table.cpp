@@ -538,6 +538,7 @@ std::vector<SettingDescriptor> BuildTable() {
 
         t("File", "Recent Out Folders", U(recentOutFolders), ""),
         t("File", "Recent Files", U(recentFiles), ""),
+        t("File", "Last Folder", U(lastFolder), ""),
         n("Privacy", "Clean Recent Files", U(cleanRecentFiles), 0),
     };
 }

@@ -78,7 +78,11 @@ void ListCommands::addPaths(const QStringList& paths) {
 void ListCommands::selectInputFiles() {
     const QStringList files =
         seam_.chooseOpenFiles(host_.window, UiText("Dialog", "Select Input Files"),
-                              ToQString(inputPath_), ChooserFilter(InputOpenFilter()));
+                              ToQString(inputPath_.empty() ? *host_.lastFolder : inputPath_),
+                              ChooserFilter(InputOpenFilter()));
+    if (!files.isEmpty()) {
+        *host_.lastFolder = FolderPartOf(ToStdString(files.front()));
+    }
     ++*host_.busy;
     const Gathering how = gathering();
     for (const QString& file : files) {
@@ -96,12 +100,16 @@ void ListCommands::selectInputFolder() {
     if (start.empty() && !inputPath_.empty()) {
         start = FolderPartOf(inputPath_);
     }
+    if (start.empty()) {
+        start = *host_.lastFolder;
+    }
     const std::string folder = ToStdString(seam_.chooseFolder(
         host_.window, UiText("Dialog", "Select Input Folder"), ToQString(start)));
     if (folder.empty() || !IsExistingFolder(folder)) {
         return;
     }
     baseFolder_ = WithTrailingSlash(folder);
+    *host_.lastFolder = baseFolder_;
     runFolderScan();
 }
 
@@ -132,9 +140,12 @@ void ListCommands::runFolderScan() {
 }
 
 void ListCommands::importList() {
-    const std::string path = ToStdString(
-        seam_.chooseOpenFile(host_.window, UiText("Dialog", "Import Input Files"),
-                             DefaultListName(inputPath_), ChooserFilter(ListFileFilter())));
+    const std::string path =
+        ToStdString(seam_.chooseOpenFile(host_.window, UiText("Dialog", "Import Input Files"),
+                                         listChooserStart(), ChooserFilter(ListFileFilter())));
+    if (!path.empty()) {
+        *host_.lastFolder = FolderPartOf(path);
+    }
     if (path.empty() || FileSizeOf(path) <= 0) {
         return;
     }
@@ -149,18 +160,29 @@ void ListCommands::importList() {
     });
 }
 
+// The list's default name, in the folder the last chooser ended in when no
+// list has been read or written since New.
+QString ListCommands::listChooserStart() const {
+    const QString name = DefaultListName(inputPath_);
+    if (inputPath_.empty() && !host_.lastFolder->empty()) {
+        return ToQString(WithTrailingSlash(*host_.lastFolder)) + name;
+    }
+    return name;
+}
+
 void ListCommands::exportList() {
     if (model_.rowCount() == 0) {
         seam_.showMessage(host_.window, DesktopSeam::Kind::Warning, UiText("Msg", "Warning"),
                           UiText("Msg", "Empty input files"));
         return;
     }
-    std::string path = ToStdString(
-        seam_.chooseSaveFile(host_.window, UiText("Dialog", "Export Input Files"),
-                             DefaultListName(inputPath_), ChooserFilter(ListFileFilter())));
+    std::string path =
+        ToStdString(seam_.chooseSaveFile(host_.window, UiText("Dialog", "Export Input Files"),
+                                         listChooserStart(), ChooserFilter(ListFileFilter())));
     if (path.empty()) {
         return;
     }
+    *host_.lastFolder = FolderPartOf(path);
     if (ExtensionOf(path).empty()) {
         path += ".txt";
     }

@@ -32,6 +32,9 @@ public:
         // The command came from the list (its menus keep the list's focus).
         std::function<bool()> listHasFocus;
         int* busy = nullptr; // raised while a chooser or progress window runs
+        // Where the choosers open when the command has no start of its own;
+        // each chooser leaves the folder it ended in.
+        std::string* lastFolder = nullptr;
     };
 
     ListCommands(Host host, DesktopSeam& seam, InputList& list, FileListModel& model,
@@ -57,6 +60,7 @@ public:
     const std::string& baseFolder() const { return baseFolder_; }
 
 private:
+    QString listChooserStart() const;
     // Runs a list-building thread behind the import progress window.
     void runImport(int maximum, std::function<void()> work);
     void runFolderScan();

@@ -87,6 +87,7 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
     host.showAddedFiles = [this] { showAddedFiles(); };
     host.listHasFocus = [this] { return listHasFocus(); };
     host.busy = &busy_;
+    host.lastFolder = &interface_.lastFolder;
     lists_ = std::make_unique<ListCommands>(std::move(host), seam_, list_, *model_, *fileList_,
                                             progress_);
     updates_ = new UpdateCheck(this, seam_, interface_);
@@ -344,11 +345,15 @@ void MainWindow::openAddChooser() {
 }
 
 void MainWindow::selectOutputFolder() {
-    const QString start = ToQString(FolderPartOf(ToStdString(outputFolderBox_->currentText())));
-    const std::string folder =
-        ToStdString(seam_.chooseFolder(this, UiText("Dialog", "Select Output Folder"), start));
+    std::string start = FolderPartOf(ToStdString(outputFolderBox_->currentText()));
+    if (start.empty()) {
+        start = interface_.lastFolder;
+    }
+    const std::string folder = ToStdString(
+        seam_.chooseFolder(this, UiText("Dialog", "Select Output Folder"), ToQString(start)));
     if (!folder.empty() && IsExistingFolder(folder)) {
         const std::string chosen = WithTrailingSlash(folder);
+        interface_.lastFolder = chosen;
         AddOutputFolder(records_, chosen);
         outputFolder_ = chosen;
         fillOutputFolderBox();

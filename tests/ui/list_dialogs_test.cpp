@@ -147,7 +147,8 @@ TEST_F(ListDialogsTest, ExportAndImportRoundTripPathsWithBlanksAndNonAsciiNames)
     seam_.fileToChoose = QString::fromStdString(dir / "lists/list.txt");
     runAndWait(Command::ImportList);
     EXPECT_EQ(seam_.choosers.back().title, "Import Input Files From A List");
-    EXPECT_EQ(seam_.choosers.back().start, "list.txt"); // New forgot the last list
+    // New forgot the last list, not the folder the chooser ended in.
+    EXPECT_EQ(seam_.choosers.back().start, QString::fromStdString(dir / "lists/list.txt"));
     EXPECT_EQ(rows(), files);
     EXPECT_EQ(window_->statusText(), "Import complete, new files added: 3");
     EXPECT_EQ(progressTitle_, "Importing");

@@ -573,6 +573,30 @@ TEST_F(MainWindowTest, AddChooserRunsTheChosenCommand) {
     EXPECT_EQ(window_->outputFolder(), dir / "in/"); // the box was filled already
 }
 
+TEST_F(MainWindowTest, ChoosersOpenWhereTheLastOneEndedAlsoAfterARestart) {
+    test::TempDir dir;
+    const std::string picture = dir.write("pictures/a.gif", "GIF");
+    const std::string pictures = dir / "pictures/";
+    seam_.filesToChoose = {QString::fromStdString(picture)};
+    window_->runCommand(Command::SelectInputFiles);
+    EXPECT_EQ(interface_.lastFolder, pictures);
+
+    // The next start reads the folder back with the settings.
+    window_ = std::make_unique<MainWindow>(records_, list_, seam_);
+    window_->start();
+    seam_.choosers.clear();
+    seam_.filesToChoose.clear();
+    window_->runCommand(Command::SelectInputFiles);
+    window_->runCommand(Command::SelectInputFolder);
+    window_->runCommand(Command::ImportList);
+    window_->runCommand(Command::SelectOutputFolder);
+    ASSERT_EQ(seam_.choosers.size(), 4u);
+    EXPECT_EQ(seam_.choosers[0].start, QString::fromStdString(pictures));
+    EXPECT_EQ(seam_.choosers[1].start, QString::fromStdString(pictures));
+    EXPECT_EQ(seam_.choosers[2].start, QString::fromStdString(pictures + "list.txt"));
+    EXPECT_EQ(seam_.choosers[3].start, QString::fromStdString(pictures));
+}
+
 TEST_F(MainWindowTest, SelectOutputFolderPutsAnExistingFolderFirstInTheHistory) {
     test::TempDir dir;
     dir.write("out/x", "");
