@@ -28,18 +28,6 @@ QWidget* PageLayout::section() {
 
 QWidget* PageLayout::finish() {
     layout_->addStretch(1);
-    const QList<QGridLayout*> grids = page_->findChildren<QGridLayout*>();
-    int widest = 0;
-    for (QGridLayout* grid : grids) {
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            if (QLayoutItem* item = grid->itemAtPosition(row, 0); item && item->widget()) {
-                widest = std::max(widest, item->widget()->sizeHint().width());
-            }
-        }
-    }
-    for (QGridLayout* grid : grids) {
-        grid->setColumnMinimumWidth(0, widest);
-    }
     return page_;
 }
 

@@ -11,17 +11,21 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <array>
 
@@ -44,6 +48,61 @@ QWidget* Scrollable(QWidget* page) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(page);
     return scroll;
+}
+
+// One label column across all pages: the controls start at the same place
+// whichever page is shown.
+void AlignLabelColumns(const QStackedWidget& pages) {
+    QList<QGridLayout*> grids;
+    for (int i = 0; i < pages.count(); ++i) {
+        grids += pages.widget(i)->findChildren<QGridLayout*>();
+    }
+    int widest = 0;
+    for (const QGridLayout* grid : grids) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (QLayoutItem* item = grid->itemAtPosition(row, 0); item && item->widget()) {
+                widest = std::max(widest, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QGridLayout* grid : grids) {
+        grid->setColumnMinimumWidth(0, widest);
+    }
+}
+
+// The size a page needs in its tallest state: the sections every state
+// shows, and the tallest of the panels that a choice shows one at a time.
+QSize PageNeeds(const QScrollArea& scroll) {
+    const QWidget* page = scroll.widget();
+    const auto* layout = qobject_cast<const QBoxLayout*>(page->layout());
+    if (!layout) {
+        return page->sizeHint();
+    }
+    const QMargins margins = layout->contentsMargins();
+    int height = margins.top() + margins.bottom();
+    int width = 0;
+    int panel = 0;
+    int sections = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        const QWidget* section = layout->itemAt(i)->widget();
+        if (!section) {
+            continue;
+        }
+        const QSize wants = section->layout() ? section->layout()->sizeHint() : section->sizeHint();
+        width = std::max(width, wants.width());
+        if (section->objectName().startsWith(QLatin1String("panel:"))) {
+            panel = std::max(panel, wants.height());
+        } else {
+            height += wants.height();
+            ++sections;
+        }
+    }
+    if (panel > 0) {
+        height += panel;
+        ++sections;
+    }
+    height += std::max(0, sections - 1) * std::max(0, layout->spacing());
+    return {width + margins.left() + margins.right(), height};
 }
 
 } // namespace
@@ -136,7 +195,32 @@ PreferencesWindow::PreferencesWindow(Settings& settings, DesktopSeam& seam, QWid
     }
     pageList_->setCurrentRow(rememberedPage);
     showPage(rememberedPage);
+    AlignLabelColumns(*pages_);
+    fitTallestPage();
     pageList_->setFocus();
+}
+
+// 600 x 350 at the usual font; where the tallest page (or a larger font)
+// needs more, the window grows so that no page scrolls, as far as the
+// screen allows.
+void PreferencesWindow::fitTallestPage() {
+    layout()->activate();
+    QSize needs;
+    for (int i = 0; i < pages_->count(); ++i) {
+        if (const auto* scroll = qobject_cast<const QScrollArea*>(pages_->widget(i))) {
+            needs = needs.expandedTo(PageNeeds(*scroll));
+        }
+    }
+    const QSize area = pages_->size();
+    QSize size(600 + std::max(0, needs.width() - area.width()),
+               350 + std::max(0, needs.height() - area.height()));
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    if (shown) {
+        // Room for the title bar and the frame the window manager adds.
+        const QSize room = shown->availableGeometry().size() - QSize(16, 48);
+        size = size.boundedTo(room).expandedTo(QSize(600, 350));
+    }
+    setFixedSize(size);
 }
 
 PreferencesWindow::~PreferencesWindow() {

@@ -74,6 +74,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitTallestPage();
     void apply();
     // Every control into the copy, and what follows from them.
     void storeControls();

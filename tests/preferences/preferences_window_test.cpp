@@ -11,12 +11,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <set>
 
 namespace zd {
 namespace {
@@ -371,7 +375,8 @@ TEST_F(PreferencesTest, PageListSwitchesPageAndHeader) {
     EXPECT_EQ(find<QLabel>("pageHeader")->text(), QStringLiteral("Watermark"));
     EXPECT_TRUE(find<QLabel>("pageHeader")->font().bold());
     EXPECT_EQ(find<QLabel>("pageHeader")->font().pointSize(), 10);
-    EXPECT_EQ(window_->size(), QSize(600, 350));
+    EXPECT_EQ(window_->width(), 600);
+    EXPECT_GE(window_->height(), 350);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Preferences..."));
     QStringList pages;
     for (int i = 0; i < find<QListWidget>("pageList")->count(); ++i) {
@@ -380,6 +385,35 @@ TEST_F(PreferencesTest, PageListSwitchesPageAndHeader) {
     EXPECT_EQ(pages.join(QLatin1Char(',')),
               QStringLiteral(
                   "General,Interface,Input,Output,Transform,Adjustment,Frame,Watermark,Advanced"));
+}
+
+TEST_F(PreferencesTest, EveryPageFitsInItsTallestStateWithOneLabelColumn) {
+    open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    // The tallest states: a solid frame, a text watermark with its scale.
+    find<QComboBox>("Frame/Do Frame")->setCurrentIndex(1);
+    find<QComboBox>("Watermark/Do Watermark")->setCurrentIndex(1);
+    find<QComboBox>("Watermark/Text Size")->setCurrentIndex(1);
+    auto* list = find<QListWidget>("pageList");
+    std::set<int> fieldStarts;
+    for (int page = 0; page < list->count(); ++page) {
+        list->setCurrentRow(page);
+        QTest::qWait(10);
+        auto* scroll =
+            qobject_cast<QScrollArea*>(window_->findChild<QStackedWidget*>()->currentWidget());
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_LE(scroll->widget()->sizeHint().height(), scroll->viewport()->height())
+            << list->item(page)->text().toStdString() << " scrolls";
+        for (const QGridLayout* grid : scroll->widget()->findChildren<QGridLayout*>()) {
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                const QLayoutItem* field = grid->itemAtPosition(row, 1);
+                if (field && field->widget() && field->widget()->isVisible()) {
+                    fieldStarts.insert(field->widget()->mapTo(window_.get(), QPoint(0, 0)).x());
+                }
+            }
+        }
+    }
+    EXPECT_EQ(fieldStarts.size(), 1u) << "the controls start at different places";
 }
 
 TEST_F(PreferencesTest, DefaultsAnsweredNoChangesNothing) {
