@@ -20,8 +20,9 @@ namespace zd {
 //
 // The exchange runs over a local socket beside the lock file, named after the
 // same title: ".handoff" in $XDG_RUNTIME_DIR, else in the temp folder with the
-// user id in the name. The socket is the user's alone (mode 0600), and the
-// window also checks that the peer runs as the same user. The start writes,
+// user id in the name. Only the user may open the socket (Qt's
+// UserAccessOption), and the window also checks that the peer runs as the
+// same user. The start writes,
 // as UTF-8 lines ending in "\n":
 //     ziridudadu-handoff 1
 //     file:///home/ann/a.gif          one line per file or folder

@@ -159,8 +159,11 @@ Started StartDesktopProgram(const std::string& folder, const QStringList& argume
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(folder));
     process.start(QStringLiteral(ZD_DESKTOP_BINARY), arguments);
-    test::WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000);
-    process.waitForFinished(1000);
+    if (!test::WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
@@ -171,6 +174,8 @@ Started StartDesktopProgram(const std::string& folder, const QStringList& argume
 // 0. Without a window listening it still ends with 0, saying why on standard
 // error.
 TEST(WindowHandoffTest, ASecondStartHandsItsFilesToTheOpenWindow) {
+    // First, so that the runtime folder it sets up does not replace ours.
+    test::EnsureApplication();
     test::TempDir runtime;
     test::ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", runtime.path());
     InstanceLock lock;
