@@ -81,13 +81,15 @@ bool ListSettled(const MainWindow& window, int rows) {
 }
 
 // The window's side of a hand-over: a socket left behind by an earlier window
-// is replaced; a file and a folder sent by the client function go in as a
+// is replaced; files and a folder sent by the client function go in as a
 // drop adds them; every malformed message is refused without an answer and
 // adds nothing, and the window still serves the next start.
 TEST(WindowHandoffTest, TheOpenWindowListsWhatIsHandedOverAndRefusesMalformedMessages) {
     test::TempDir runtime;
     test::TempDir pictures;
     const std::string single = pictures.write("single.gif", "GIF89a");
+    // What a URL or a line would otherwise read as a part of its own.
+    const std::string odd = pictures.write("odd #1?%20\nline.gif", "GIF89a");
     pictures.write("folder/a.gif", "GIF89a");
     pictures.write("folder/deep/b.gif", "GIF89a");
     const std::string refused = pictures.write("refused.gif", "GIF89a");
@@ -125,16 +127,18 @@ TEST(WindowHandoffTest, TheOpenWindowListsWhatIsHandedOverAndRefusesMalformedMes
             EXPECT_FALSE(result.delivered);
         }
         const HandoffResult result = SendAside([&] {
-            return SendToOpenWindow(
-                {QString::fromStdString(single), QString::fromStdString(pictures / "folder")});
+            return SendToOpenWindow({QString::fromStdString(single),
+                                     QString::fromStdString(pictures / "folder"),
+                                     QString::fromStdString(odd)});
         });
         EXPECT_TRUE(result.delivered) << result.reason;
-        test::WaitUntil([&] { return ListSettled(window, 3); });
+        test::WaitUntil([&] { return ListSettled(window, 4); });
         listed = Rows(window);
     });
     EXPECT_EQ(listed, QStringList({QString::fromStdString(single),
                                    QString::fromStdString(pictures / "folder/a.gif"),
-                                   QString::fromStdString(pictures / "folder/deep/b.gif")}));
+                                   QString::fromStdString(pictures / "folder/deep/b.gif"),
+                                   QString::fromStdString(odd)}));
 }
 
 // With no window listening, the client gives up and says why.
