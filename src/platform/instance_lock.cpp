@@ -9,21 +9,16 @@
 
 namespace zd {
 
-namespace {
-// The lock file's path. The runtime folder belongs to the user alone; the
-// temp folder is shared, so there the name carries the user id: another
-// user's lock must not pass for a running instance of ours.
-std::string LockPath(const std::string& name) {
+std::string RuntimeFilePath(const std::string& name, const std::string& extension) {
     auto inFolder = [](std::string folder) { return folder.back() == '/' ? folder : folder + '/'; };
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime) {
-        return inFolder(runtime) + name + ".lock";
+        return inFolder(runtime) + name + extension;
     }
     const char* temp = std::getenv("TMPDIR");
     return inFolder(temp && *temp ? temp : "/tmp") + name + "-" + std::to_string(getuid()) +
-           ".lock";
+           extension;
 }
-} // namespace
 
 InstanceLock::~InstanceLock() {
     release();
@@ -32,7 +27,7 @@ InstanceLock::~InstanceLock() {
 LockStatus InstanceLock::acquire(const std::string& name, LockMode mode) {
     release();
     problem_.clear();
-    const std::string path = LockPath(name);
+    const std::string path = RuntimeFilePath(name, ".lock");
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         problem_ = "cannot open the lock file " + path + ": " + std::strerror(errno);

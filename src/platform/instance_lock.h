@@ -4,6 +4,12 @@
 
 namespace zd {
 
+// A per-user file of this program's in $XDG_RUNTIME_DIR (else the temporary
+// folder): `name` followed by `extension`, such as ".lock". The runtime
+// folder belongs to the user alone; the temp folder is shared, so there the
+// name carries the user id: another user's file must not pass for ours.
+std::string RuntimeFilePath(const std::string& name, const std::string& extension);
+
 enum class LockStatus {
     Acquired,    // this process holds the lock
     HeldByOther, // another process holds it
