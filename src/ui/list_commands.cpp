@@ -163,7 +163,7 @@ void ListCommands::importList() {
 // The list's default name, in the folder the last chooser ended in when no
 // list has been read or written since New.
 QString ListCommands::listChooserStart() const {
-    const QString name = DefaultListName(inputPath_);
+    QString name = DefaultListName(inputPath_);
     if (inputPath_.empty() && !host_.lastFolder->empty()) {
         return ToQString(WithTrailingSlash(*host_.lastFolder)) + name;
     }

@@ -16,15 +16,6 @@
 namespace zd {
 namespace {
 
-MainWindow* FindMainWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<MainWindow*>(widget); window && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 // The whole desktop life: the settings file read at the start, the window
 // placed from it, Alt+X, and the file written again on the way out.
 TEST(DesktopTest, ExitRecordsThePlacementAndKeepsOrClearsTheHistory) {
@@ -51,7 +42,7 @@ TEST(DesktopTest, ExitRecordsThePlacementAndKeepsOrClearsTheHistory) {
         bool checked = false;
         test::Soon(
             [&] {
-                MainWindow* window = FindMainWindow();
+                MainWindow* window = test::FindMainWindow();
                 ASSERT_NE(window, nullptr);
                 checked = true;
                 EXPECT_EQ(window->isMaximized(), c.maximized == 1);
@@ -103,7 +94,7 @@ TEST(DesktopTest, FilesAndFoldersNamedAtTheStartAreListed) {
     QStringList listed;
     // Once the scan's progress window has come and gone, the rows are in.
     std::function<void(int)> look = [&](int triesLeft) {
-        MainWindow* window = FindMainWindow();
+        MainWindow* window = test::FindMainWindow();
         const bool settled =
             window && !QApplication::activeModalWidget() && window->model().rowCount() == 3;
         if (!settled && triesLeft > 0) {

@@ -6,6 +6,7 @@
 
 #include "support/temp_dir.h"
 #include "ui/desktop_seam.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QTest>
@@ -48,6 +49,16 @@ template <class Widget> Widget* Find(QWidget* parent, const char* name) {
     auto* widget = parent->findChild<Widget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
+}
+
+// The main window a start opened, once it shows; null before.
+inline MainWindow* FindMainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<MainWindow*>(widget); window && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 // Runs the event loop until `done` holds or `timeoutMs` passed.

@@ -22,15 +22,6 @@
 namespace zd {
 namespace {
 
-MainWindow* FindMainWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<MainWindow*>(widget); window && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 QStringList Rows(const MainWindow& window) {
     QStringList rows;
     for (int row = 0; row < window.model().rowCount(); ++row) {
@@ -51,7 +42,7 @@ void WithOpenWindow(const test::TempDir& runtime,
     bool ran = false;
     test::Soon(
         [&] {
-            MainWindow* window = FindMainWindow();
+            MainWindow* window = test::FindMainWindow();
             ASSERT_NE(window, nullptr);
             ran = true;
             whileOpen(*window);
