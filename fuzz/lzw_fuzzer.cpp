@@ -1,20 +1,105 @@
-// The two walks over LZW data (a code size byte, then data sub-blocks): the
-// cheap one that every image takes must find a bad code exactly where the
-// one that counts pixels finds it, or giflib would be left to decode pixels
-// of its own making. Either disagreement is a finding.
+// Our LZW decoder against the two other readings of the same data (a code
+// size byte, then data sub-blocks): MeasureLzw must count exactly the pixels
+// it gives and stop for the same reason; read in small pieces, it must give
+// what it gives in one; and giflib, decoding those pixels from a GIF built
+// around the data, must give the same ones. Any disagreement is a finding.
 
-#include "engine/gif_image_decoder.h"
+#include "engine/lzw_decoder.h"
 
+#include <gif_lib.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+namespace {
+
+// giflib's rows are at most this wide; one row holds every pixel compared.
+constexpr int64_t kMostPixels = 65535;
+
+struct Source {
+    const std::vector<uint8_t>* bytes;
+    size_t at;
+};
+
+int ReadSource(GifFileType* gif, GifByteType* into, int count) {
+    auto* source = static_cast<Source*>(gif->UserData);
+    const size_t taken = std::min(static_cast<size_t>(count), source->bytes->size() - source->at);
+    std::memcpy(into, source->bytes->data() + source->at, taken);
+    source->at += taken;
+    return static_cast<int>(taken);
+}
+
+void Put16(std::vector<uint8_t>& into, int value) {
+    into.push_back(static_cast<uint8_t>(value & 0xFF));
+    into.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+// giflib's first `width` pixels of the data, in an image two rows high so it
+// does not look past them for the end of the image; empty when it refuses
+// (data cut inside a sub-block, which ours reads as far as it goes).
+std::vector<uint8_t> GiflibPixels(const uint8_t* data, size_t size, int width) {
+    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+    Put16(gif, width);
+    Put16(gif, 2);
+    gif.insert(gif.end(), {0, 0, 0, 0x2C, 0, 0, 0, 0});
+    Put16(gif, width);
+    Put16(gif, 2);
+    gif.push_back(0);
+    gif.insert(gif.end(), data, data + size);
+    Source source{&gif, 0};
+    int error = 0;
+    GifFileType* file = DGifOpen(&source, &ReadSource, &error);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width));
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    const bool read = file && DGifGetRecordType(file, &type) == GIF_OK &&
+                      type == IMAGE_DESC_RECORD_TYPE && DGifGetImageDesc(file) == GIF_OK &&
+                      DGifGetLine(file, pixels.data(), width) == GIF_OK;
+    if (file) {
+        DGifCloseFile(file, &error);
+    }
+    return read ? pixels : std::vector<uint8_t>{};
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const uint8_t* end = data + size;
+    zd::LzwDecoder decoder;
+    decoder.start(data, end);
+    std::vector<uint8_t> whole(kMostPixels);
+    const int64_t got = decoder.read(whole.data(), kMostPixels);
+    whole.resize(static_cast<size_t>(got));
+
     std::vector<uint8_t> scratch;
-    const bool bad = zd::LzwHasBadCode(data, data + size, scratch);
-    const zd::LzwExtent extent = zd::MeasureLzw(data, data + size, INT64_MAX, scratch);
-    if (bad != (extent.end == zd::LzwExtent::End::BadCode)) {
+    const zd::LzwExtent extent = zd::MeasureLzw(data, end, kMostPixels, scratch);
+    if (extent.pixels != got || (got < kMostPixels && extent.end != decoder.end())) {
         std::abort();
+    }
+
+    // Pieces of 1 to 13 pixels: strings are split between them.
+    decoder.start(data, end);
+    std::vector<uint8_t> pieces(whole.size() + 13);
+    int64_t at = 0;
+    for (int64_t piece = 1;; piece = piece % 13 + 1) {
+        const int64_t asked = std::min(piece, kMostPixels - at);
+        const int64_t given = decoder.read(pieces.data() + at, asked);
+        at += given;
+        if (given < asked || at >= kMostPixels) {
+            break;
+        }
+    }
+    if (at != got || !std::equal(whole.begin(), whole.end(), pieces.begin())) {
+        std::abort();
+    }
+
+    if (got > 0 && size > 0 && data[0] <= 8) {
+        const std::vector<uint8_t> theirs = GiflibPixels(data, size, static_cast<int>(got));
+        if (!theirs.empty() && theirs != whole) {
+            std::abort();
+        }
     }
     return 0;
 }

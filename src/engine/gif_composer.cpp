@@ -455,40 +455,6 @@ GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
         undecodable_ = std::move(problem);
         return Drawn::Undecodable;
     }
-    // Most data are good: a cheap walk finds no bad code, and giflib is left
-    // to stop where they end. Only data with a bad code, or that giflib stops
-    // short on, are measured pixel by pixel, and drawn just that far.
-    const uint8_t* data = LzwData(image);
-    const uint8_t* dataEnd = image + (info.imageEnd - info.imageStart);
-    const int64_t wanted = int64_t{info.width} * rows;
-    LzwExtent extent{wanted, LzwExtent::End::Whole};
-    bool measured = false;
-    auto measureIt = [&] {
-        extent = measure(index, area, image);
-        measured = true;
-        if (extent.pixels == 0) {
-            undecodable_ = extent.end == LzwExtent::End::BadCode
-                               ? "its image data start with a bad code"
-                               : "its image data hold no pixels";
-            return false;
-        }
-        if (extent.end != LzwExtent::End::Whole) {
-            warn(index,
-                 "frame " + FrameNumber(index) +
-                     (extent.end == LzwExtent::End::Short ? ": the image data end early"
-                                                          : ": the image data hold a bad code") +
-                     "; drawn as far as they go");
-            if (unfilled_) {
-                fillBackground({0, 0, layout_.screenWidth, layout_.screenHeight});
-                unfilled_ = false;
-            }
-        }
-        return true;
-    };
-    if (LzwHasBadCode(data, dataEnd, codes_) && !measureIt()) {
-        return Drawn::Undecodable;
-    }
-
     // FreeImage's palette for a frame: its own colour table, else the
     // global one, over the grey ramp a new 8-bit bitmap starts with; a pixel
     // past the table (or of a file without one) shows that grey.
@@ -511,46 +477,47 @@ GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
     const int width = area.right - area.left;
     const auto drawRow = pixelBytes_ == 4 ? DrawRow32 : DrawRow24;
     row_.resize(static_cast<size_t>(info.width));
-    // Draws the first `pixels` of the image; false where giflib stops first,
-    // the rows it did not give left as they are.
-    auto paint = [&](int64_t pixels) {
-        RowOrder order(rows, info.interlaced);
-        for (int row = order.next(); row >= 0 && pixels > 0; row = order.next()) {
-            const int count = static_cast<int>(std::min<int64_t>(info.width, pixels));
-            if (!decoder_->read(row_.data(), count)) {
-                for (; row >= 0 && unfilled_; row = order.next()) {
-                    if (info.top + row < area.bottom) {
-                        fillBackground({area.left, info.top + row, area.right, info.top + row + 1});
-                    }
-                }
-                return false;
-            }
-            const int y = info.top + row;
-            if (y < area.bottom) {
-                drawRow(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, row_.data(),
-                        std::min(count, width), colours, transparent);
-            }
-            pixels -= count;
+    RowOrder order(rows, info.interlaced);
+    int row = order.next();
+    int64_t given = 0;
+    int64_t got = info.width;
+    for (; row >= 0; row = order.next()) {
+        got = decoder_->read(row_.data(), info.width);
+        given += got;
+        const int y = info.top + row;
+        if (y < area.bottom && got > 0) {
+            drawRow(CanvasRow(canvas_.get(), y) + area.left * pixelBytes_, row_.data(),
+                    std::min(static_cast<int>(got), width), colours, transparent);
         }
-        return true;
-    };
-    if (paint(extent.pixels)) {
-        wholes_[static_cast<size_t>(index)] = extent.end == LzwExtent::End::Whole ? 1 : 0;
+        if (got < info.width) {
+            break;
+        }
+    }
+    wholes_[static_cast<size_t>(index)] = row < 0 ? 1 : 0;
+    if (row < 0) {
         return Drawn::Yes;
     }
-    if (!measured) {
-        // Good data that end early: drawn again, exactly as far as they go.
-        if (!measureIt()) {
-            return Drawn::Undecodable;
-        }
-        decoder_->start(image, info.imageEnd - info.imageStart);
-        if (paint(extent.pixels)) {
-            return Drawn::Yes;
-        }
+    // The data stop short: drawn as far as they go, or not at all.
+    const bool badCode = decoder_->end() == LzwExtent::End::BadCode;
+    if (given == 0) {
+        undecodable_ =
+            badCode ? "its image data start with a bad code" : "its image data hold no pixels";
+        return Drawn::Undecodable;
     }
-    // giflib stopped short of what the codes promised.
-    warn(index,
-         "frame " + FrameNumber(index) + ": the image data are damaged; drawn as far as they go");
+    warn(index, "frame " + FrameNumber(index) +
+                    (badCode ? ": the image data hold a bad code" : ": the image data end early") +
+                    "; drawn as far as they go");
+    if (unfilled_) {
+        // Where they do not reach, the background the frame was to cover.
+        for (int x = area.left + static_cast<int>(got); row >= 0;
+             row = order.next(), x = area.left) {
+            const int y = info.top + row;
+            if (y < area.bottom) {
+                fillBackground({std::min(x, area.right), y, area.right, y + 1});
+            }
+        }
+        unfilled_ = false;
+    }
     return Drawn::Yes;
 }
 

@@ -18,7 +18,7 @@ inline constexpr int kComposedDepth = 32;
 
 // The frames of a GIF as the animation shows them, composed in one pass over
 // one running canvas. A file up to 4 MiB is read once into memory, a larger
-// one an image at a time; giflib decodes each image from there a row at a
+// one an image at a time; each image is decoded from there a row at a
 // time, straight onto the canvas, so converting every frame costs time
 // linear in their number, and memory holds at most 4 MiB of the file (or the
 // image in hand), the canvas, the part of it a "restore to previous" frame

@@ -1,42 +1,19 @@
 #pragma once
 
 #include "engine/gif_layout.h"
+#include "engine/lzw_decoder.h"
 
 #include <gif_lib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace zd {
 
-// How far the LZW data of an image go before they end or turn bad.
-struct LzwExtent {
-    enum class End {
-        Whole,   // they give every pixel asked for
-        Short,   // the end code or the last sub-block comes first
-        BadCode, // a code no decoder could have in its table comes first
-    };
-    int64_t pixels = 0; // the pixels they give, at most the number asked for
-    End end = End::Whole;
-};
-
-// Walks the codes of LZW data (the code size byte, then the sub-blocks up to
-// `end`) counting the pixels each gives, without producing any. giflib
-// decodes a code beyond its table into pixels of its own making; we stop
-// where such a code comes, so this measure says how many pixels to take.
-// `scratch` is working memory, kept by the caller from one image to the next.
-LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted,
-                     std::vector<uint8_t>& scratch);
-// Whether a bad code comes before the end code or the end of the data: the
-// same walk without counting pixels, a cheaper check of data that are almost
-// always good (where good data end early, giflib stops by itself).
-bool LzwHasBadCode(const uint8_t* data, const uint8_t* end, std::vector<uint8_t>& scratch);
-
-// The images of a GIF, decoded by giflib one at a time and in any order.
-// giflib reads our buffers: the file's header once, then each image's bytes
-// only up to the end of its data sub-blocks.
+// The images of a GIF, one at a time and in any order: giflib reads the
+// file's header once from our buffer, then each image's descriptor and
+// colour table; LzwDecoder turns its data sub-blocks into pixels.
 class GifImageDecoder {
 public:
     // `header` (signature, screen descriptor and global colour table,
@@ -54,8 +31,10 @@ public:
     // The colour table of the image started: its own, else the global one;
     // null when the file has neither.
     const ColorMapObject* colours() const;
-    // The next `count` pixels of the image started, as palette indices.
-    bool read(uint8_t* into, int count);
+    // The next `count` pixels of the image started, as palette indices;
+    // fewer where its data stop, with end() then saying why.
+    int64_t read(uint8_t* into, int64_t count) { return lzw_.read(into, count); }
+    LzwExtent::End end() const { return lzw_.end(); }
 
 private:
     static int Read(GifFileType* gif, GifByteType* into, int count);
@@ -65,6 +44,7 @@ private:
     const uint8_t* at_ = nullptr;  // giflib's next byte
     const uint8_t* end_ = nullptr; // one past the last byte giflib may read
     GifFileType* gif_ = nullptr;
+    LzwDecoder lzw_;
 };
 
 } // namespace zd

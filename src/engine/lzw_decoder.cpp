@@ -1,0 +1,265 @@
+#include "engine/lzw_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zd {
+
+namespace {
+
+// The data sub-blocks from `data` on joined into `into`, so each code is one
+// unaligned 8-byte read away; the 8 bytes after them are only there to be
+// read past. Returns the number of bits they hold.
+uint64_t JoinSubBlocks(const uint8_t* data, const uint8_t* end, std::vector<uint8_t>& into) {
+    into.clear();
+    while (data < end && *data != 0) {
+        const uint8_t* block = data + 1;
+        const uint8_t* blockEnd = std::min(block + *data, end);
+        into.insert(into.end(), block, blockEnd);
+        data = blockEnd;
+    }
+    const uint64_t bits = uint64_t{into.size()} * 8;
+    into.resize(into.size() + 8);
+    return bits;
+}
+
+} // namespace
+
+// The code widths follow giflib's decoder; which codes are good follows the
+// GIF format: a code is good when the table holds it,
+// or it is the one entry the table is about to gain (and a code came before
+// it since the last clear).
+LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted,
+                     std::vector<uint8_t>& scratch) {
+    LzwExtent extent;
+    if (wanted <= 0) {
+        return extent;
+    }
+    if (data >= end || *data > 8) {
+        extent.end = LzwExtent::End::Short;
+        return extent;
+    }
+    const int least = *data++;
+    const uint64_t bitCount = JoinSubBlocks(data, end, scratch);
+    const uint8_t* codes = scratch.data();
+
+    const int clear = 1 << least;
+    const int stop = clear + 1;
+    // Lengths of the strings the table holds: one pixel for a literal, none
+    // for the clear and end codes, which take the slow way.
+    std::array<uint16_t, kLzwMostCodes> lengths;
+    std::fill_n(lengths.begin(), clear, uint16_t{1});
+    lengths[static_cast<size_t>(clear)] = 0;
+    lengths[static_cast<size_t>(stop)] = 0;
+
+    // Every code is checked against the end only near it.
+    const auto safeEnd = static_cast<int64_t>(bitCount) - 12;
+    uint64_t at = 0; // bits read
+    int width = 0;
+    uint32_t mask = 0;
+    int64_t running = 0; // giflib's count of codes, which sets the width
+    int64_t growAt = 0;  // the count at which the width grows
+    auto read = [&](int& code) {
+        if (static_cast<int64_t>(at) > safeEnd && at + static_cast<uint64_t>(width) > bitCount) {
+            return false;
+        }
+        uint64_t word = 0;
+        std::memcpy(&word, codes + (at >> 3), sizeof word);
+        code = static_cast<int>((word >> (at & 7)) & mask);
+        at += static_cast<uint64_t>(width);
+        if (++running >= growAt) {
+            ++width;
+            mask = mask * 2 + 1;
+            growAt = width < 12 ? mask + 2 : INT64_MAX;
+        }
+        return true;
+    };
+    int64_t pixels = 0;
+    auto finish = [&](LzwExtent::End how) {
+        extent.pixels = std::min(pixels, wanted);
+        extent.end = pixels >= wanted ? LzwExtent::End::Whole : how;
+        return extent;
+    };
+    auto ending = [&](int code) {
+        return code == stop ? LzwExtent::End::Short : LzwExtent::End::BadCode;
+    };
+
+    for (;;) {
+        // At the start and after each clear code: a fresh table, and a first
+        // code that must be a literal.
+        width = least + 1;
+        mask = (1u << width) - 1;
+        running = clear + 2;
+        growAt = mask + 2;
+        int next = clear + 2; // the entry the table gains next
+        int previous = 0;
+        if (!read(previous)) {
+            return finish(LzwExtent::End::Short);
+        }
+        if (previous == clear) {
+            continue;
+        }
+        if (previous >= clear) {
+            return finish(ending(previous));
+        }
+        if (++pixels >= wanted) {
+            return finish(LzwExtent::End::Whole);
+        }
+        for (;;) {
+            int code = 0;
+            if (!read(code)) {
+                return finish(LzwExtent::End::Short);
+            }
+            int length = code < next ? lengths[static_cast<size_t>(code)] : 0;
+            if (length == 0) {
+                if (code == clear) {
+                    break;
+                }
+                if (code != next) {
+                    return finish(ending(code));
+                }
+                length = lengths[static_cast<size_t>(previous)] + 1;
+            }
+            if (next < kLzwMostCodes) {
+                lengths[static_cast<size_t>(next++)] =
+                    static_cast<uint16_t>(lengths[static_cast<size_t>(previous)] + 1);
+            }
+            previous = code;
+            pixels += length;
+            if (pixels >= wanted) {
+                return finish(LzwExtent::End::Whole);
+            }
+        }
+    }
+}
+
+void LzwDecoder::start(const uint8_t* data, const uint8_t* end) {
+    end_ = LzwExtent::End::Whole;
+    heldAt_ = heldEnd_ = 0;
+    at_ = 0;
+    if (data >= end || *data > 8) {
+        bits_ = 0; // no codes: the first read finds the data short
+        codes_.assign(8, 0);
+        least_ = 2;
+        clear_ = 4;
+        clearTable();
+        return;
+    }
+    least_ = *data;
+    clear_ = 1 << least_;
+    bits_ = JoinSubBlocks(data + 1, end, codes_);
+    for (int i = 0; i < clear_; ++i) {
+        table_[static_cast<size_t>(i)] = {0, 1, static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
+    }
+    clearTable();
+}
+
+void LzwDecoder::clearTable() {
+    width_ = least_ + 1;
+    mask_ = (1u << width_) - 1;
+    running_ = clear_ + 2;
+    growAt_ = mask_ + 2;
+    next_ = clear_ + 2;
+    previous_ = -1;
+}
+
+int64_t LzwDecoder::read(uint8_t* into, int64_t count) {
+    int64_t got = std::min<int64_t>(count, heldEnd_ - heldAt_);
+    std::memcpy(into, held_.data() + heldAt_, static_cast<size_t>(std::max<int64_t>(got, 0)));
+    heldAt_ += static_cast<int>(got);
+    if (end_ != LzwExtent::End::Whole) {
+        return got;
+    }
+    // The state in locals: every pixel stored through `into` may alias the
+    // members, which the loop would otherwise read again after each one.
+    const uint8_t* const codes = codes_.data();
+    const uint64_t bits = bits_;
+    Entry* const table = table_.data();
+    const int clear = clear_;
+    uint64_t at = at_;
+    int width = width_;
+    uint32_t mask = mask_;
+    int64_t running = running_;
+    int64_t growAt = growAt_;
+    int next = next_;
+    int previous = previous_;
+    LzwExtent::End why = LzwExtent::End::Whole;
+    while (got < count) {
+        if (at + static_cast<uint64_t>(width) > bits) {
+            why = LzwExtent::End::Short;
+            break;
+        }
+        uint64_t word = 0;
+        std::memcpy(&word, codes + (at >> 3), sizeof word);
+        int code = static_cast<int>((word >> (at & 7)) & mask);
+        at += static_cast<uint64_t>(width);
+        if (++running >= growAt) {
+            ++width;
+            mask = mask * 2 + 1;
+            growAt = width < 12 ? mask + 2 : INT64_MAX;
+        }
+        if (code >= clear) {
+            if (code == clear) {
+                width = least_ + 1;
+                mask = (1u << width) - 1;
+                running = clear + 2;
+                growAt = mask + 2;
+                next = clear + 2;
+                previous = -1;
+                continue;
+            }
+            if (code == clear + 1) {
+                why = LzwExtent::End::Short; // the end code
+                break;
+            }
+            if (code > next || previous < 0) {
+                why = LzwExtent::End::BadCode;
+                break;
+            }
+        } else if (previous < 0) {
+            // The first code after a clear: a pixel, and nothing to add.
+            into[got++] = static_cast<uint8_t>(code);
+            previous = code;
+            continue;
+        }
+        if (next < kLzwMostCodes) {
+            // The string before and the first pixel of this one (for the
+            // entry being added, the first pixel of the one before).
+            const Entry before = table[previous];
+            const uint8_t last = code == next ? before.first : table[code].first;
+            table[next] = {static_cast<uint16_t>(previous),
+                           static_cast<uint16_t>(before.length + 1), last, before.first};
+            ++next;
+        }
+        previous = code;
+        // The string, last pixel first, straight into place when it fits.
+        const int length = table[code].length;
+        const bool fits = got + length <= count;
+        uint8_t* out = fits ? into + got : held_.data();
+        for (int k = length - 1; k > 0; --k) {
+            const Entry entry = table[code];
+            out[k] = entry.last;
+            code = entry.prefix;
+        }
+        out[0] = static_cast<uint8_t>(code);
+        if (fits) {
+            got += length;
+            continue;
+        }
+        heldAt_ = static_cast<int>(count - got);
+        heldEnd_ = length;
+        std::memcpy(into + got, held_.data(), static_cast<size_t>(heldAt_));
+        got = count;
+    }
+    at_ = at;
+    width_ = width;
+    mask_ = mask;
+    running_ = running;
+    growAt_ = growAt;
+    next_ = next;
+    previous_ = previous;
+    end_ = why;
+    return got;
+}
+
+} // namespace zd

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace zd {
+
+inline constexpr int kLzwMostCodes = 4096; // 12-bit codes
+
+// How far the LZW data of an image go before they end or turn bad.
+struct LzwExtent {
+    enum class End {
+        Whole,   // they give every pixel asked for
+        Short,   // the end code or the last sub-block comes first
+        BadCode, // a code no decoder could have in its table comes first
+    };
+    int64_t pixels = 0; // the pixels they give, at most the number asked for
+    End end = End::Whole;
+};
+
+// Walks the codes of LZW data (the code size byte, then the sub-blocks up to
+// `end`) counting the pixels each gives, without producing any: whether a
+// frame's data cover it, known without decoding it. `scratch` is working
+// memory, kept by the caller from one image to the next.
+LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted,
+                     std::vector<uint8_t>& scratch);
+
+// The pixels of LZW data as palette indices, in pieces of any length (a row
+// at a time). It stops where the data end, at the end code, or at a code its
+// table cannot hold, and never makes up a pixel: what it gives is exactly
+// what MeasureLzw counts. The code widths and the table follow giflib's
+// decoder, which the fuzz target holds it against; the decoding is our own
+// because giflib's walks every string twice, through a stack, a byte at a
+// time, and that alone took more time than encoding the JPEG.
+class LzwDecoder {
+public:
+    // Takes the data (the code size byte, then the sub-blocks up to `end`;
+    // they are copied, so need not stay).
+    void start(const uint8_t* data, const uint8_t* end);
+    // The next `count` pixels into `into`; fewer, from where the data stop,
+    // with end() then saying why.
+    int64_t read(uint8_t* into, int64_t count);
+    // Why read() gave fewer pixels than asked: Short or BadCode; Whole
+    // before then.
+    LzwExtent::End end() const { return end_; }
+
+private:
+    struct Entry {
+        uint16_t prefix; // the code of the string less its last pixel
+        uint16_t length; // pixels in the string
+        uint8_t last;    // its last pixel
+        uint8_t first;   // its first pixel
+    };
+
+    void clearTable();
+
+    std::vector<uint8_t> codes_; // the sub-blocks joined, and 8 bytes to read past
+    uint64_t bits_ = 0;          // the bits they hold
+    uint64_t at_ = 0;            // the bits read
+    int least_ = 0;              // the code size byte
+    int clear_ = 0;
+    int width_ = 0;
+    uint32_t mask_ = 0;
+    int64_t running_ = 0; // giflib's count of codes, which sets the width
+    int64_t growAt_ = 0;  // the count at which the width grows
+    int next_ = 0;        // the entry the table gains next
+    int previous_ = -1;   // the code before, -1 right after a clear
+    LzwExtent::End end_ = LzwExtent::End::Whole;
+    std::array<Entry, kLzwMostCodes> table_{};
+    // A string that did not fit the last piece asked for, given first next.
+    std::array<uint8_t, kLzwMostCodes> held_{};
+    int heldAt_ = 0;
+    int heldEnd_ = 0;
+};
+
+} // namespace zd
