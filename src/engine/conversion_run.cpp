@@ -81,19 +81,43 @@ struct OutputPlace {
     Status problem;  // why it must not be written
 };
 
+// Folders resolved through their links, each once for the file in hand:
+// its frames all go to one folder, and resolving it costs a look-up of
+// every step of its path.
+class ResolvedFolders {
+public:
+    const std::filesystem::path& of(const std::filesystem::path& folder, std::error_code& error) {
+        auto [found, added] = resolved_.try_emplace(folder.native());
+        if (added) {
+            found->second.path = std::filesystem::weakly_canonical(folder, found->second.error);
+        }
+        if (found->second.error) {
+            error = found->second.error;
+        }
+        return found->second.path;
+    }
+
+private:
+    struct Resolved {
+        std::filesystem::path path;
+        std::error_code error;
+    };
+    std::unordered_map<std::string, Resolved> resolved_;
+};
+
 // A name mask (from a profile someone handed over, say) can climb out of
 // the output folder with "..", and a mask keeping the input's own name and
 // extension would replace the GIFs being converted.
 OutputPlace PlaceOf(const std::string& path, const std::string& outputFolder,
-                    const InputList& inputs) {
+                    const InputList& inputs, ResolvedFolders& folders) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path target(path);
     const fs::path name = target.filename();
     // The folder is resolved through its links; the name itself is replaced
     // by the rename, never followed.
-    const fs::path folder = fs::weakly_canonical(target.parent_path(), error);
-    const fs::path root = fs::weakly_canonical(fs::path(outputFolder), error);
+    const fs::path& folder = folders.of(target.parent_path(), error);
+    const fs::path& root = folders.of(fs::path(outputFolder), error);
     const auto [rootEnd, folderAt] =
         std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
     OutputPlace place;
@@ -210,7 +234,7 @@ private:
     // Why `path` must not be written, or ok when it may (its key is then
     // in placed_).
     Status place(const std::string& path) {
-        OutputPlace place = PlaceOf(path, run_.outputFolder, inputs_);
+        OutputPlace place = PlaceOf(path, run_.outputFolder, inputs_, folders_);
         if (!place.problem.ok()) {
             return place.problem;
         }
@@ -259,6 +283,7 @@ private:
     std::vector<std::string> written_;
     std::vector<Failure> failures_;
     std::string placed_;
+    ResolvedFolders folders_;
     Clock::time_point started_ = Clock::now();
     double seconds_ = 0;
 };
