@@ -11,7 +11,7 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
     g++ clang libclang-rt-14-dev cmake ninja-build pkg-config clang-format clang-tidy \
-    libfreeimage-dev libgif-dev \
+    libfreeimage-dev libgif-dev libjpeg62-turbo-dev \
     qt6-base-dev qt6-base-dev-tools libgl-dev \
     libcairo2-dev libpango1.0-dev libfontconfig-dev \
     libarchive-dev nlohmann-json3-dev parallel \

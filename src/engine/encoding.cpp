@@ -1,5 +1,6 @@
 #include "engine/encoding.h"
 
+#include "engine/jpeg_writer.h"
 #include "settings/conversion_settings.h"
 #include "settings/image_format.h"
 
@@ -249,6 +250,9 @@ bool EncodeInto(FIBITMAP* image, int formatId, int flags, std::string& bytes) {
     const size_t pixels = size_t{FreeImage_GetWidth(image)} * FreeImage_GetHeight(image);
     if (bytes.capacity() < pixels) {
         bytes.reserve(pixels);
+    }
+    if (formatId == FIF_JPEG && WritesJpegDirectly(image)) {
+        return WriteJpeg(image, flags, bytes);
     }
     StringStream stream{&bytes};
     FreeImageIO io{&StringStream::read, &StringStream::write, &StringStream::seek,

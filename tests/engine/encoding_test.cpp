@@ -422,14 +422,69 @@ TEST_F(SaveBitmapTest, WritesJpegsReadableBack) {
     EXPECT_EQ(names, (std::vector<std::string>{"colour.jpg", "grey.jpg"}));
 }
 
-TEST_F(SaveBitmapTest, MemoryEncodingMatchesADirectFileSave) {
-    const Bitmap image = Quadrants(24);
-    for (int flags : {0x605F, 0x10064, 75 | 0x8000 | 0x20000}) {
-        const std::string direct = (folder_ / "direct.jpg").string();
-        ASSERT_TRUE(FreeImage_Save(FIF_JPEG, image.get(), direct.c_str(), flags));
-        const std::optional<std::string> bytes = EncodeToMemory(image, FIF_JPEG, flags);
-        ASSERT_TRUE(bytes) << flags;
-        EXPECT_EQ(*bytes, ReadFile(direct)) << flags;
+// Noise, so the JPEG outgrows any first guess at its size; an odd width
+// pads every stored row.
+Bitmap Noise(unsigned width, unsigned height) {
+    Bitmap image(FreeImage_Allocate(width, height, 24));
+    uint32_t seed = 12345;
+    for (unsigned y = 0; y < height; ++y) {
+        BYTE* row = FreeImage_GetScanLine(image.get(), y);
+        for (unsigned x = 0; x < width * 3; ++x) {
+            seed = seed * 1103515245 + 12345;
+            row[x] = static_cast<BYTE>(seed >> 16);
+        }
+    }
+    return image;
+}
+
+// A bitmap carrying a comment, which the library's writer stores.
+Bitmap Commented() {
+    Bitmap image = Quadrants(24);
+    FITAG* tag = FreeImage_CreateTag();
+    const char comment[] = "a comment";
+    FreeImage_SetTagKey(tag, "Comment");
+    FreeImage_SetTagType(tag, FIDT_ASCII);
+    FreeImage_SetTagCount(tag, sizeof comment);
+    FreeImage_SetTagLength(tag, sizeof comment);
+    FreeImage_SetTagValue(tag, comment);
+    FreeImage_SetMetadata(FIMD_COMMENTS, image.get(), "Comment", tag);
+    FreeImage_DeleteTag(tag);
+    return image;
+}
+
+TEST_F(SaveBitmapTest, MemoryEncodingMatchesTheLibrarysOwnSave) {
+    std::vector<Bitmap> images;
+    images.push_back(Quadrants(24));
+    images.push_back(Noise(301, 200));
+    images.push_back(Noise(31, 17));
+    FreeImage_SetDotsPerMeterX(images.back().get(), 11811); // 300 dpi
+    FreeImage_SetDotsPerMeterY(images.back().get(), 3937);  // 100 dpi
+    images.push_back(Commented());
+    images.push_back(Bitmap(FreeImage_ConvertTo8Bits(images[1].get())));
+    const int flagSets[] = {
+        0,
+        95 | JPEG_SUBSAMPLING_444,
+        100 | JPEG_SUBSAMPLING_422 | JPEG_OPTIMIZE,
+        1 | JPEG_SUBSAMPLING_420 | JPEG_BASELINE,
+        50 | JPEG_SUBSAMPLING_411 | JPEG_PROGRESSIVE,
+        JPEG_QUALITYSUPERB,
+        JPEG_QUALITYBAD | JPEG_QUALITYGOOD,
+        0x605F,
+    };
+    const std::string direct = (folder_ / "direct.jpg").string();
+    for (const Bitmap& image : images) {
+        for (int flags : flagSets) {
+            SCOPED_TRACE(testing::Message()
+                         << FreeImage_GetWidth(image.get()) << " wide, "
+                         << FreeImage_GetBPP(image.get()) << " bits, flags " << flags);
+            ASSERT_TRUE(FreeImage_Save(FIF_JPEG, image.get(), direct.c_str(), flags));
+            std::string bytes;
+            ASSERT_TRUE(EncodeInto(image.get(), FIF_JPEG, flags, bytes));
+            EXPECT_EQ(bytes, ReadFile(direct));
+            if (&image == &images[3] && (flags & JPEG_BASELINE) == 0) {
+                EXPECT_NE(bytes.find("a comment"), std::string::npos);
+            }
+        }
     }
 }
 
