@@ -148,8 +148,12 @@ def main():
                 speedup = wall / ours[0]
                 need = 1.5 if title.startswith("static") else 2.0
                 verdicts.append((f"{title}: {speedup:.2f}x as fast as {name} (at least {need}x)", speedup >= need))
-            elif name == "Pillow" and not title.startswith("static"):
-                verdicts.append((f"{title}: {ours[0] / wall:.2f}x Pillow's time (at most 1.3x)", ours[0] / wall <= 1.3))
+            elif name == "Pillow":
+                # One worker against Pillow, which decodes and encodes about
+                # as fast as its libraries allow.
+                most = 0.90 if title.startswith("static") else 0.75
+                verdicts.append((f"{title}: {ours[0] / wall:.2f}x Pillow's time (at most {most:.2f}x)",
+                                 ours[0] / wall <= most))
         print()
 
     print("ziridudadu, one animation per run, 320x240: wall time per frame in ms")
