@@ -1,9 +1,10 @@
-// The GIF block reader and the frame composer, with giflib decoding behind
-// them: every frame of the input is composed in order, then the last one
-// alone (the skip-ahead path), as a conversion of all frames or of one frame
-// asks for them, at both depths the composer draws at. giflib must give
-// every pixel our measure of the LZW data promised: a frame it stops short
-// of them is a finding.
+// The GIF block reader, giflib's reading of descriptors and colour tables,
+// the LZW decoder and the frame composer: every frame of the input is
+// composed in order, then the last one alone (the skip-ahead path, which
+// trusts MeasureLzw to say which frames the decoder draws whole), as a
+// conversion of all frames or of one frame asks for them, at both depths
+// the composer draws at. The two ways must give the same last frame: a
+// difference is a finding.
 
 #include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
@@ -12,11 +13,32 @@
 #include <FreeImage.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
 // Enough frames to reach every disposal path without one input taking seconds.
 constexpr int kMostFrames = 64;
+
+// Both absent, or the same size and pixels.
+bool Same(FIBITMAP* a, FIBITMAP* b) {
+    if (!a || !b) {
+        return !a && !b;
+    }
+    if (FreeImage_GetWidth(a) != FreeImage_GetWidth(b) ||
+        FreeImage_GetHeight(a) != FreeImage_GetHeight(b) ||
+        FreeImage_GetBPP(a) != FreeImage_GetBPP(b)) {
+        return false;
+    }
+    const unsigned bytes = FreeImage_GetLine(a);
+    for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y) {
+        if (std::memcmp(FreeImage_GetScanLine(a, static_cast<int>(y)),
+                        FreeImage_GetScanLine(b, static_cast<int>(y)), bytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -35,19 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int depth : {32, 24}) {
         zd::GifComposer composer(path, budget, depth);
         const int count = std::min(composer.pageCount(), kMostFrames);
+        zd::Bitmap last;
         for (int index = 0; index < count; ++index) {
-            zd::Bitmap frame = composer.frame(index);
-            (void)frame;
-        }
-        for (const std::string& warning : composer.warnings()) {
-            if (warning.find("the image data are damaged") != std::string::npos) {
-                std::abort();
-            }
+            last = composer.frame(index);
         }
         if (count > 1) {
             zd::GifComposer alone(path, budget, depth);
-            zd::Bitmap last = alone.frame(count - 1);
-            (void)last;
+            const zd::Bitmap skipped = alone.frame(count - 1);
+            if (!Same(last.get(), skipped.get())) {
+                std::abort();
+            }
         }
     }
     return 0;
