@@ -142,7 +142,7 @@ void LzwDecoder::start(const uint8_t* data, const uint8_t* end) {
         codes_.assign(8, 0);
         least_ = 2;
         clear_ = 4;
-        clearTable();
+        state_.clear(least_);
         return;
     }
     least_ = *data;
@@ -151,16 +151,16 @@ void LzwDecoder::start(const uint8_t* data, const uint8_t* end) {
     for (int i = 0; i < clear_; ++i) {
         table_[static_cast<size_t>(i)] = {0, 1, static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
     }
-    clearTable();
+    state_.clear(least_);
 }
 
-void LzwDecoder::clearTable() {
-    width_ = least_ + 1;
-    mask_ = (1u << width_) - 1;
-    running_ = clear_ + 2;
-    growAt_ = mask_ + 2;
-    next_ = clear_ + 2;
-    previous_ = -1;
+void LzwDecoder::State::clear(int least) {
+    width = least + 1;
+    mask = (1u << width) - 1;
+    running = (1 << least) + 2;
+    growAt = mask + 2;
+    next = (1 << least) + 2;
+    previous = -1;
 }
 
 int64_t LzwDecoder::read(uint8_t* into, int64_t count) {
@@ -177,61 +177,51 @@ int64_t LzwDecoder::read(uint8_t* into, int64_t count) {
     Entry* const table = table_.data();
     const int clear = clear_;
     uint64_t at = at_;
-    int width = width_;
-    uint32_t mask = mask_;
-    int64_t running = running_;
-    int64_t growAt = growAt_;
-    int next = next_;
-    int previous = previous_;
+    State state = state_;
     LzwExtent::End why = LzwExtent::End::Whole;
     while (got < count) {
-        if (at + static_cast<uint64_t>(width) > bits) {
+        if (at + static_cast<uint64_t>(state.width) > bits) {
             why = LzwExtent::End::Short;
             break;
         }
         uint64_t word = 0;
         std::memcpy(&word, codes + (at >> 3), sizeof word);
-        int code = static_cast<int>((word >> (at & 7)) & mask);
-        at += static_cast<uint64_t>(width);
-        if (++running >= growAt) {
-            ++width;
-            mask = mask * 2 + 1;
-            growAt = width < 12 ? mask + 2 : INT64_MAX;
+        int code = static_cast<int>((word >> (at & 7)) & state.mask);
+        at += static_cast<uint64_t>(state.width);
+        if (++state.running >= state.growAt) {
+            ++state.width;
+            state.mask = state.mask * 2 + 1;
+            state.growAt = state.width < 12 ? state.mask + 2 : INT64_MAX;
         }
         if (code >= clear) {
             if (code == clear) {
-                width = least_ + 1;
-                mask = (1u << width) - 1;
-                running = clear + 2;
-                growAt = mask + 2;
-                next = clear + 2;
-                previous = -1;
+                state.clear(least_);
                 continue;
             }
             if (code == clear + 1) {
                 why = LzwExtent::End::Short; // the end code
                 break;
             }
-            if (code > next || previous < 0) {
+            if (code > state.next || state.previous < 0) {
                 why = LzwExtent::End::BadCode;
                 break;
             }
-        } else if (previous < 0) {
+        } else if (state.previous < 0) {
             // The first code after a clear: a pixel, and nothing to add.
             into[got++] = static_cast<uint8_t>(code);
-            previous = code;
+            state.previous = code;
             continue;
         }
-        if (next < kLzwMostCodes) {
+        if (state.next < kLzwMostCodes) {
             // The string before and the first pixel of this one (for the
             // entry being added, the first pixel of the one before).
-            const Entry before = table[previous];
-            const uint8_t last = code == next ? before.first : table[code].first;
-            table[next] = {static_cast<uint16_t>(previous),
-                           static_cast<uint16_t>(before.length + 1), last, before.first};
-            ++next;
+            const Entry before = table[state.previous];
+            const uint8_t last = code == state.next ? before.first : table[code].first;
+            table[state.next] = {static_cast<uint16_t>(state.previous),
+                                 static_cast<uint16_t>(before.length + 1), last, before.first};
+            ++state.next;
         }
-        previous = code;
+        state.previous = code;
         // The string, last pixel first, straight into place when it fits.
         const int length = table[code].length;
         const bool fits = got + length <= count;
@@ -252,12 +242,7 @@ int64_t LzwDecoder::read(uint8_t* into, int64_t count) {
         got = count;
     }
     at_ = at;
-    width_ = width;
-    mask_ = mask;
-    running_ = running;
-    growAt_ = growAt;
-    next_ = next;
-    previous_ = previous;
+    state_ = state;
     end_ = why;
     return got;
 }

@@ -53,19 +53,24 @@ private:
         uint8_t first;   // its first pixel
     };
 
-    void clearTable();
+    // Where the codes stand; a clear code starts them over.
+    struct State {
+        int width = 0; // bits in the next code
+        uint32_t mask = 0;
+        int64_t running = 0; // giflib's count of codes, which sets the width
+        int64_t growAt = 0;  // the count at which the width grows
+        int next = 0;        // the entry the table gains next
+        int previous = -1;   // the code before, -1 right after a clear
+
+        void clear(int least);
+    };
 
     std::vector<uint8_t> codes_; // the sub-blocks joined, and 8 bytes to read past
     uint64_t bits_ = 0;          // the bits they hold
     uint64_t at_ = 0;            // the bits read
     int least_ = 0;              // the code size byte
     int clear_ = 0;
-    int width_ = 0;
-    uint32_t mask_ = 0;
-    int64_t running_ = 0; // giflib's count of codes, which sets the width
-    int64_t growAt_ = 0;  // the count at which the width grows
-    int next_ = 0;        // the entry the table gains next
-    int previous_ = -1;   // the code before, -1 right after a clear
+    State state_;
     LzwExtent::End end_ = LzwExtent::End::Whole;
     std::array<Entry, kLzwMostCodes> table_{};
     // A string that did not fit the last piece asked for, given first next.
