@@ -16,8 +16,10 @@
 
 namespace {
 
-// giflib's rows are at most this wide; one row holds every pixel compared.
-constexpr int64_t kMostPixels = 65535;
+// Past the decoder's window (256 Ki pixels), so moving it on is fuzzed too.
+constexpr int64_t kMostPixels = int64_t{1} << 20;
+// The rows giflib is asked for: at most this wide.
+constexpr int kWidest = 4096;
 
 struct Source {
     const std::vector<uint8_t>* bytes;
@@ -37,26 +39,29 @@ void Put16(std::vector<uint8_t>& into, int value) {
     into.push_back(static_cast<uint8_t>(value >> 8));
 }
 
-// giflib's first `width` pixels of the data, in an image two rows high so it
-// does not look past them for the end of the image; empty when it refuses
-// (data cut inside a sub-block, which ours reads as far as it goes).
-std::vector<uint8_t> GiflibPixels(const uint8_t* data, size_t size, int width) {
+// giflib's first `rows` rows of `width` pixels of the data, in an image one
+// row higher so it does not look past them for the end of the image; empty
+// when it refuses (data cut inside a sub-block, which ours reads as far as
+// it goes).
+std::vector<uint8_t> GiflibPixels(const uint8_t* data, size_t size, int width, int rows) {
     std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
     Put16(gif, width);
-    Put16(gif, 2);
+    Put16(gif, rows + 1);
     gif.insert(gif.end(), {0, 0, 0, 0x2C, 0, 0, 0, 0});
     Put16(gif, width);
-    Put16(gif, 2);
+    Put16(gif, rows + 1);
     gif.push_back(0);
     gif.insert(gif.end(), data, data + size);
     Source source{&gif, 0};
     int error = 0;
     GifFileType* file = DGifOpen(&source, &ReadSource, &error);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width));
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(rows));
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    const bool read = file && DGifGetRecordType(file, &type) == GIF_OK &&
-                      type == IMAGE_DESC_RECORD_TYPE && DGifGetImageDesc(file) == GIF_OK &&
-                      DGifGetLine(file, pixels.data(), width) == GIF_OK;
+    bool read = file && DGifGetRecordType(file, &type) == GIF_OK &&
+                type == IMAGE_DESC_RECORD_TYPE && DGifGetImageDesc(file) == GIF_OK;
+    for (int row = 0; read && row < rows; ++row) {
+        read = DGifGetLine(file, pixels.data() + static_cast<size_t>(row) * width, width) == GIF_OK;
+    }
     if (file) {
         DGifCloseFile(file, &error);
     }
@@ -96,8 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     if (got > 0 && size > 0 && data[0] <= 8) {
-        const std::vector<uint8_t> theirs = GiflibPixels(data, size, static_cast<int>(got));
-        if (!theirs.empty() && theirs != whole) {
+        const int width = static_cast<int>(std::min<int64_t>(got, kWidest));
+        const int rows = static_cast<int>(got / width);
+        const std::vector<uint8_t> theirs = GiflibPixels(data, size, width, rows);
+        if (!theirs.empty() && !std::equal(theirs.begin(), theirs.end(), whole.begin())) {
             std::abort();
         }
     }

@@ -133,9 +133,12 @@ LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted,
     }
 }
 
+LzwDecoder::LzwDecoder()
+    : window_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(kWindow + kRoom))) {}
+
 void LzwDecoder::start(const uint8_t* data, const uint8_t* end) {
-    end_ = LzwExtent::End::Whole;
-    heldAt_ = heldEnd_ = 0;
+    stop_ = end_ = LzwExtent::End::Whole;
+    written_ = given_ = 0;
     at_ = 0;
     if (data >= end || *data > 8) {
         bits_ = 0; // no codes: the first read finds the data short
@@ -149,7 +152,8 @@ void LzwDecoder::start(const uint8_t* data, const uint8_t* end) {
     clear_ = 1 << least_;
     bits_ = JoinSubBlocks(data + 1, end, codes_);
     for (int i = 0; i < clear_; ++i) {
-        table_[static_cast<size_t>(i)] = {0, 1, static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
+        table_[static_cast<size_t>(i)] = {-1, 0, 1, static_cast<uint8_t>(i),
+                                          static_cast<uint8_t>(i)};
     }
     state_.clear(least_);
 }
@@ -164,29 +168,63 @@ void LzwDecoder::State::clear(int least) {
 }
 
 int64_t LzwDecoder::read(uint8_t* into, int64_t count) {
-    int64_t got = std::min<int64_t>(count, heldEnd_ - heldAt_);
-    std::memcpy(into, held_.data() + heldAt_, static_cast<size_t>(std::max<int64_t>(got, 0)));
-    heldAt_ += static_cast<int>(got);
-    if (end_ != LzwExtent::End::Whole) {
-        return got;
+    int64_t got = 0;
+    while (got < count) {
+        if (given_ == written_) {
+            if (stop_ != LzwExtent::End::Whole) {
+                end_ = stop_;
+                break;
+            }
+            moveOn();
+            fill();
+            continue;
+        }
+        const int32_t taken =
+            static_cast<int32_t>(std::min<int64_t>(count - got, written_ - given_));
+        std::memcpy(into + got, window_.get() + given_, static_cast<size_t>(taken));
+        given_ += taken;
+        got += taken;
     }
-    // The state in locals: every pixel stored through `into` may alias the
-    // members, which the loop would otherwise read again after each one.
+    return got;
+}
+
+// Once the window is full and read: the last kKept pixels move to its
+// start, and the table's places with them.
+void LzwDecoder::moveOn() {
+    if (written_ < kWindow) {
+        return;
+    }
+    const int32_t shift = written_ - kKept;
+    std::memmove(window_.get(), window_.get() + shift, static_cast<size_t>(kKept));
+    written_ = given_ = kKept;
+    state_.previousAt -= shift;
+    for (int code = clear_ + 2; code < state_.next; ++code) {
+        Entry& entry = table_[static_cast<size_t>(code)];
+        entry.at = entry.at >= shift ? entry.at - shift : -1;
+    }
+}
+
+// Decodes until the window is full or the data stop.
+void LzwDecoder::fill() {
+    // The state in locals: every pixel stored may alias the members, which
+    // the loop would otherwise read again after each one.
+    uint8_t* const out = window_.get();
     const uint8_t* const codes = codes_.data();
     const uint64_t bits = bits_;
     Entry* const table = table_.data();
     const int clear = clear_;
     uint64_t at = at_;
     State state = state_;
+    int32_t written = written_;
     LzwExtent::End why = LzwExtent::End::Whole;
-    while (got < count) {
+    while (written < kWindow) {
         if (at + static_cast<uint64_t>(state.width) > bits) {
             why = LzwExtent::End::Short;
             break;
         }
         uint64_t word = 0;
         std::memcpy(&word, codes + (at >> 3), sizeof word);
-        int code = static_cast<int>((word >> (at & 7)) & state.mask);
+        const int code = static_cast<int>((word >> (at & 7)) & state.mask);
         at += static_cast<uint64_t>(state.width);
         if (++state.running >= state.growAt) {
             ++state.width;
@@ -208,43 +246,62 @@ int64_t LzwDecoder::read(uint8_t* into, int64_t count) {
             }
         } else if (state.previous < 0) {
             // The first code after a clear: a pixel, and nothing to add.
-            into[got++] = static_cast<uint8_t>(code);
+            out[written] = static_cast<uint8_t>(code);
             state.previous = code;
+            state.previousAt = written++;
             continue;
         }
         if (state.next < kLzwMostCodes) {
             // The string before and the first pixel of this one (for the
-            // entry being added, the first pixel of the one before).
+            // entry being added, the first pixel of the one before), which
+            // the window holds where the string before was written.
             const Entry before = table[state.previous];
             const uint8_t last = code == state.next ? before.first : table[code].first;
-            table[state.next] = {static_cast<uint16_t>(state.previous),
+            table[state.next] = {state.previousAt, static_cast<uint16_t>(state.previous),
                                  static_cast<uint16_t>(before.length + 1), last, before.first};
             ++state.next;
         }
         state.previous = code;
-        // The string, last pixel first, straight into place when it fits.
-        const int length = table[code].length;
-        const bool fits = got + length <= count;
-        uint8_t* out = fits ? into + got : held_.data();
-        for (int k = length - 1; k > 0; --k) {
-            const Entry entry = table[code];
-            out[k] = entry.last;
-            code = entry.prefix;
-        }
-        out[0] = static_cast<uint8_t>(code);
-        if (fits) {
-            got += length;
+        state.previousAt = written;
+        uint8_t* into = out + written;
+        if (code < clear) {
+            *into = static_cast<uint8_t>(code);
+            ++written;
             continue;
         }
-        heldAt_ = static_cast<int>(count - got);
-        heldEnd_ = length;
-        std::memcpy(into + got, held_.data(), static_cast<size_t>(heldAt_));
-        got = count;
+        Entry& entry = table[code];
+        const int length = entry.length;
+        if (entry.at >= 0) {
+            // From where the string was written last; 8 bytes at a time
+            // unless it overlaps what is being written (a string made of
+            // the one before and its own first pixel).
+            const uint8_t* from = out + entry.at;
+            if (into - from >= 8) {
+                for (int k = 0; k < length; k += 8) {
+                    std::memcpy(into + k, from + k, 8);
+                }
+            } else {
+                for (int k = 0; k < length; ++k) {
+                    into[k] = from[k];
+                }
+            }
+        } else {
+            // Written before the window: through the table, last pixel first.
+            int walked = code;
+            for (int k = length - 1; k > 0; --k) {
+                const Entry& link = table[walked];
+                into[k] = link.last;
+                walked = link.prefix;
+            }
+            into[0] = static_cast<uint8_t>(walked);
+        }
+        entry.at = written;
+        written += length;
     }
     at_ = at;
     state_ = state;
-    end_ = why;
-    return got;
+    written_ = written;
+    stop_ = why;
 }
 
 } // namespace zd

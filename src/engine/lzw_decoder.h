@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zd {
@@ -33,8 +34,16 @@ LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted,
 // decoder, which the fuzz target holds it against; the decoding is our own
 // because giflib's walks every string twice, through a stack, a byte at a
 // time, and that alone took more time than encoding the JPEG.
+//
+// The pixels are decoded ahead into a window of the latest ones, and each
+// entry of the table remembers where its string was last written there: a
+// string is one copy from earlier in the window, not a walk through the
+// table. Only a string last written before the part of the window kept
+// when it moves on is walked.
 class LzwDecoder {
 public:
+    LzwDecoder();
+
     // Takes the data (the code size byte, then the sub-blocks up to `end`;
     // they are copied, so need not stay).
     void start(const uint8_t* data, const uint8_t* end);
@@ -46,7 +55,15 @@ public:
     LzwExtent::End end() const { return end_; }
 
 private:
+    // The window: the pixels decoded ahead, then room for the longest
+    // string and for the 8-byte copies that run past its end.
+    static constexpr int32_t kWindow = 1 << 18;
+    static constexpr int32_t kRoom = kLzwMostCodes + 16;
+    // What the window keeps of the pixels before when it moves on.
+    static constexpr int32_t kKept = 1 << 16;
+
     struct Entry {
+        int32_t at;      // where its string was last written; -1 before the window
         uint16_t prefix; // the code of the string less its last pixel
         uint16_t length; // pixels in the string
         uint8_t last;    // its last pixel
@@ -57,13 +74,17 @@ private:
     struct State {
         int width = 0; // bits in the next code
         uint32_t mask = 0;
-        int64_t running = 0; // giflib's count of codes, which sets the width
-        int64_t growAt = 0;  // the count at which the width grows
-        int next = 0;        // the entry the table gains next
-        int previous = -1;   // the code before, -1 right after a clear
+        int64_t running = 0;    // giflib's count of codes, which sets the width
+        int64_t growAt = 0;     // the count at which the width grows
+        int next = 0;           // the entry the table gains next
+        int previous = -1;      // the code before, -1 right after a clear
+        int32_t previousAt = 0; // where its string was written
 
         void clear(int least);
     };
+
+    void fill();
+    void moveOn();
 
     std::vector<uint8_t> codes_; // the sub-blocks joined, and 8 bytes to read past
     uint64_t bits_ = 0;          // the bits they hold
@@ -71,12 +92,14 @@ private:
     int least_ = 0;              // the code size byte
     int clear_ = 0;
     State state_;
-    LzwExtent::End end_ = LzwExtent::End::Whole;
     std::array<Entry, kLzwMostCodes> table_{};
-    // A string that did not fit the last piece asked for, given first next.
-    std::array<uint8_t, kLzwMostCodes> held_{};
-    int heldAt_ = 0;
-    int heldEnd_ = 0;
+    // Never cleared: only what was written is read, save the tail of an
+    // 8-byte copy, which what follows writes over.
+    std::unique_ptr<uint8_t[]> window_;
+    int32_t written_ = 0;                         // pixels in the window
+    int32_t given_ = 0;                           // of those, the ones read
+    LzwExtent::End stop_ = LzwExtent::End::Whole; // why decoding stopped
+    LzwExtent::End end_ = LzwExtent::End::Whole;  // the same, once every pixel is read
 };
 
 } // namespace zd
