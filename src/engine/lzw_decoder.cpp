@@ -134,7 +134,7 @@ LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted,
 }
 
 LzwDecoder::LzwDecoder()
-    : window_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(kWindow + kRoom))) {}
+    : window_(std::make_unique_for_overwrite<uint8_t[]>(size_t{kWindow} + kRoom)) {}
 
 void LzwDecoder::start(const uint8_t* data, const uint8_t* end) {
     stop_ = end_ = LzwExtent::End::Whole;
