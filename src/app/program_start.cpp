@@ -9,9 +9,30 @@
 
 #include <csignal>
 
+#include <malloc.h>
+
 namespace zd {
 
+namespace {
+
+// Each worker allocates about the same few megabytes for every frame (the
+// canvas, the decoder's window, the encoded bytes). The allocator's default
+// hands the free end of a worker's heap back to the system as soon as it
+// passes a bound that grows with the largest block freed, so the next frame
+// faults every page in again: side by side, 20 times the page faults of one
+// worker, and a quarter more processor time. Fixed bounds keep up to 4 MiB
+// a heap for the next frame; blocks larger than that still come from, and
+// go back to, the system directly.
+void KeepWorkingMemory() {
+    constexpr int kKept = 4 << 20;
+    mallopt(M_MMAP_THRESHOLD, kKept);
+    mallopt(M_TRIM_THRESHOLD, kKept);
+}
+
+} // namespace
+
 ProgramStart::ProgramStart() {
+    KeepWorkingMemory();
     // The lines a reader that went away misses are lost, nothing else: a run
     // must not end in the middle of writing a file.
     std::signal(SIGPIPE, SIG_IGN);

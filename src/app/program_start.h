@@ -4,9 +4,10 @@
 
 namespace zd {
 
-// What every start of either program does first, undone when it ends: a
-// reader that goes away (ziridudadu ... | head) does not end the process,
-// the image library is set up, and the tables both modes read are built.
+// What every start of either program does first, undone when it ends: the
+// allocator keeps freed working memory for the next frame, a reader that
+// goes away (ziridudadu ... | head) does not end the process, the image
+// library is set up, and the tables both modes read are built.
 class ProgramStart {
 public:
     ProgramStart();
