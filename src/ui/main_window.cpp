@@ -14,6 +14,7 @@
 #include "ui/add_chooser.h"
 #include "ui/converter_finder.h"
 #include "ui/desktop_seam.h"
+#include "ui/elided_label.h"
 #include "ui/file_list_model.h"
 #include "ui/manual_path.h"
 #include "ui/preferences_window.h"
@@ -57,7 +58,7 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
     buildActions();
     buildMenus();
     buildToolbar();
-    status_ = new QLabel(this);
+    status_ = new ElidedLabel(this);
     status_->setObjectName(QStringLiteral("status"));
     statusBar()->addWidget(status_, 1);
     // How many files the list holds, and how many are selected: always in
@@ -181,7 +182,7 @@ void MainWindow::runCommand(Command command) {
 }
 
 QString MainWindow::statusText() const {
-    return status_->text();
+    return status_->fullText();
 }
 
 void MainWindow::showFileCount() {
@@ -198,7 +199,7 @@ void MainWindow::showFileCount() {
 }
 
 void MainWindow::setStatus(const QString& text) {
-    status_->setText(text);
+    status_->setFullText(text);
 }
 
 void MainWindow::showAddedFiles() {

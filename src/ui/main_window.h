@@ -30,6 +30,7 @@ struct ConversionSettings;
 struct InterfaceSettings;
 class InputList;
 class DesktopSeam;
+class ElidedLabel;
 class FileListModel;
 class PreviewWindow;
 class UpdateCheck;
@@ -146,7 +147,7 @@ private:
     QComboBox* outputFormatBox_ = nullptr;
     QToolButton* outputFormatButton_ = nullptr;
     QToolButton* convertButton_ = nullptr;
-    QLabel* status_ = nullptr;
+    ElidedLabel* status_ = nullptr;
     QLabel* fileCount_ = nullptr;
     UpdateCheck* updates_ = nullptr;
     int busy_ = 0; // a progress window or chooser is running a command

@@ -12,6 +12,7 @@
 #include "support/temp_dir.h"
 #include "ui/add_chooser.h"
 #include "ui/converter_finder.h"
+#include "ui/elided_label.h"
 #include "ui/file_list_model.h"
 #include "ui/manual_path.h"
 #include "ui_support.h"
@@ -184,6 +185,27 @@ TEST_F(MainWindowTest, LargeFontsGiveTallerRowsThatNeitherClipNorOverlap) {
     // The window grows so that the list still shows a few whole rows.
     EXPECT_GT(window_->minimumHeight(), usualMinimum);
     EXPECT_GE(window_->fileList()->height(), window_->fileList()->header()->height() + 4 * text);
+
+    // With a long list and a selection, the status line gives way to the
+    // file count: shortened with an ellipsis, the whole text in its tooltip.
+    QStringList paths;
+    for (int i = 0; i < 300; ++i) {
+        paths << QStringLiteral("/tmp/in/photo_%1.gif").arg(i);
+    }
+    addRows(paths);
+    selectRows({299});
+    const QString full = QStringLiteral("Import complete, new files added: 300");
+    auto* status = find<ElidedLabel>("status");
+    status->setFullText(full);
+    window_->resize(window_->minimumWidth(), window_->height());
+    QTest::qWait(20);
+    EXPECT_EQ(window_->statusText(), full);
+    auto* count = find<QLabel>("fileCount");
+    EXPECT_FALSE(status->geometry().intersects(count->geometry()));
+    EXPECT_LE(QFontMetrics(large).horizontalAdvance(status->text()),
+              status->contentsRect().width());
+    EXPECT_TRUE(status->text().endsWith(QChar(0x2026))) << status->text().toStdString();
+    EXPECT_EQ(status->toolTip(), full);
 }
 
 // Menus as "text" rows, "-" for a separator and "!" before a disabled item;
