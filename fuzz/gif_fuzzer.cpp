@@ -1,9 +1,9 @@
 // The GIF block reader, giflib's reading of descriptors and colour tables,
 // the LZW decoder and the frame composer: every frame of the input is
 // composed in order, then the last one alone (the skip-ahead path, which
-// trusts MeasureLzw to say which frames the decoder draws whole), as a
-// conversion of all frames or of one frame asks for them, at both depths
-// the composer draws at. The two ways must give the same last frame: a
+// decodes a frame without drawing it to learn whether it covers the
+// screen), as a conversion of all frames or of one frame asks for them, at
+// both depths the composer draws at. The two ways must give the same last frame: a
 // difference is a finding.
 
 #include "engine/gif_composer.h"

@@ -1,6 +1,6 @@
-// Our LZW decoder against the two other readings of the same data (a code
-// size byte, then data sub-blocks): MeasureLzw must count exactly the pixels
-// it gives and stop for the same reason; read in small pieces, it must give
+// Our LZW decoder against other readings of the same data (a code size
+// byte, then data sub-blocks): skipping must pass exactly the pixels it
+// gives and stop for the same reason; read in small pieces, it must give
 // what it gives in one; and giflib, decoding those pixels from a GIF built
 // around the data, must give the same ones. Any disagreement is a finding.
 
@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t got = decoder.read(whole.data(), kMostPixels);
     whole.resize(static_cast<size_t>(got));
 
-    std::vector<uint8_t> scratch;
-    const zd::LzwExtent extent = zd::MeasureLzw(data, end, kMostPixels, scratch);
-    if (extent.pixels != got || (got < kMostPixels && extent.end != decoder.end())) {
+    const zd::LzwEnd why = decoder.end();
+    decoder.start(data, end);
+    if (decoder.skip(kMostPixels) != got || decoder.end() != why) {
         std::abort();
     }
 

@@ -95,16 +95,6 @@ std::string ReadAt(int fd, uint64_t offset, uint8_t* into, size_t count) {
     return {};
 }
 
-// The LZW data of an image given from its separator on: the code size byte
-// after the descriptor and the local colour table.
-const uint8_t* LzwData(const uint8_t* image) {
-    const uint8_t* at = image + 10;
-    if (at[-1] & 0x80) {
-        at += 3 * (2 << (at[-1] & 7));
-    }
-    return at;
-}
-
 // The rows of an image in the order its data give them: top to bottom, or
 // in the four passes of an interlaced image.
 class RowOrder {
@@ -409,21 +399,27 @@ const uint8_t* GifComposer::imageBytes(int index) {
     return data_.data();
 }
 
-LzwExtent GifComposer::measure(int index, const Rect& area, const uint8_t* image) {
-    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
-    const LzwExtent extent = MeasureLzw(LzwData(image), image + (info.imageEnd - info.imageStart),
-                                        int64_t{info.width} * rowsNeeded(index, area), codes_);
-    wholes_[static_cast<size_t>(index)] = extent.end == LzwExtent::End::Whole ? 1 : 0;
-    return extent;
+GifImageDecoder& GifComposer::decoder() {
+    if (!decoder_) {
+        decoder_ = std::make_unique<GifImageDecoder>(
+            reinterpret_cast<const uint8_t*>(layout_.header.data()), layout_.header.size());
+    }
+    return *decoder_;
 }
 
+// Whether the data of image `index` give every pixel it shows: decoded
+// without drawing.
 bool GifComposer::whole(int index) {
     if (wholes_[static_cast<size_t>(index)] < 0) {
+        const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
         const uint8_t* image = imageBytes(index);
         if (!image) {
             return false;
         }
-        measure(index, clipped(index), image);
+        const int64_t wanted = int64_t{info.width} * rowsNeeded(index, clipped(index));
+        const bool gives = decoder().start(image, info.imageEnd - info.imageStart).empty() &&
+                           decoder().skip(wanted) == wanted;
+        wholes_[static_cast<size_t>(index)] = gives ? 1 : 0;
     }
     return wholes_[static_cast<size_t>(index)] == 1;
 }
@@ -446,11 +442,7 @@ GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
         fail("cannot decode frame " + FrameNumber(index) + ": " + readProblem_);
         return Drawn::Failed;
     }
-    if (!decoder_) {
-        decoder_ = std::make_unique<GifImageDecoder>(
-            reinterpret_cast<const uint8_t*>(layout_.header.data()), layout_.header.size());
-    }
-    if (std::string problem = decoder_->start(image, info.imageEnd - info.imageStart);
+    if (std::string problem = decoder().start(image, info.imageEnd - info.imageStart);
         !problem.empty()) {
         undecodable_ = std::move(problem);
         return Drawn::Undecodable;
@@ -498,7 +490,7 @@ GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
         return Drawn::Yes;
     }
     // The data stop short: drawn as far as they go, or not at all.
-    const bool badCode = decoder_->end() == LzwExtent::End::BadCode;
+    const bool badCode = decoder_->end() == LzwEnd::BadCode;
     if (given == 0) {
         undecodable_ =
             badCode ? "its image data start with a bad code" : "its image data hold no pixels";

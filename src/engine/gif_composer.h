@@ -96,9 +96,9 @@ private:
     void skipToLastCover(int index);
     bool compose(int index, bool shown);
     Drawn draw(int index, const Rect& area);
+    GifImageDecoder& decoder();
     int rowsNeeded(int index, const Rect& area) const;
     const uint8_t* imageBytes(int index);
-    LzwExtent measure(int index, const Rect& area, const uint8_t* image);
     bool whole(int index);
     Bitmap fail(std::string reason, FailureCode code = FailureCode::DecodeFailed);
     void warn(int index, const std::string& text);
@@ -122,7 +122,6 @@ private:
     bool unfilled_ = false;      // restart() left the background out for frame next_
     std::vector<BYTE> saved_;    // pendingArea_ of the canvas before a "previous" frame
     std::vector<uint8_t> row_;   // the row in hand, as palette indices
-    std::vector<uint8_t> codes_; // working memory of MeasureLzw
     std::vector<int8_t> wholes_; // per frame: 1 its data give every pixel, 0 not, -1 unknown
     std::vector<bool> warned_;   // per frame: a warning names it already
     std::string failure_;

@@ -25,8 +25,8 @@ public:
 
     // Reads the descriptor and colour table of an image and prepares its
     // pixels: `image` holds its `size` bytes from the image separator to
-    // the terminator of its data sub-blocks, and must stay until the next
-    // start(). Empty when its pixels can be read; otherwise why they cannot.
+    // the terminator of its data sub-blocks (read during the call). Empty when its pixels can be
+    // read; otherwise why they cannot.
     std::string start(const uint8_t* image, size_t size);
     // The colour table of the image started: its own, else the global one;
     // null when the file has neither.
@@ -34,7 +34,8 @@ public:
     // The next `count` pixels of the image started, as palette indices;
     // fewer where its data stop, with end() then saying why.
     int64_t read(uint8_t* into, int64_t count) { return lzw_.read(into, count); }
-    LzwExtent::End end() const { return lzw_.end(); }
+    int64_t skip(int64_t count) { return lzw_.skip(count); }
+    LzwEnd end() const { return lzw_.end(); }
 
 private:
     static int Read(GifFileType* gif, GifByteType* into, int count);

@@ -25,119 +25,11 @@ uint64_t JoinSubBlocks(const uint8_t* data, const uint8_t* end, std::vector<uint
 
 } // namespace
 
-// The code widths follow giflib's decoder; which codes are good follows the
-// GIF format: a code is good when the table holds it,
-// or it is the one entry the table is about to gain (and a code came before
-// it since the last clear).
-LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted,
-                     std::vector<uint8_t>& scratch) {
-    LzwExtent extent;
-    if (wanted <= 0) {
-        return extent;
-    }
-    if (data >= end || *data > 8) {
-        extent.end = LzwExtent::End::Short;
-        return extent;
-    }
-    const int least = *data++;
-    const uint64_t bitCount = JoinSubBlocks(data, end, scratch);
-    const uint8_t* codes = scratch.data();
-
-    const int clear = 1 << least;
-    const int stop = clear + 1;
-    // Lengths of the strings the table holds: one pixel for a literal, none
-    // for the clear and end codes, which take the slow way.
-    std::array<uint16_t, kLzwMostCodes> lengths;
-    std::fill_n(lengths.begin(), clear, uint16_t{1});
-    lengths[static_cast<size_t>(clear)] = 0;
-    lengths[static_cast<size_t>(stop)] = 0;
-
-    // Every code is checked against the end only near it.
-    const auto safeEnd = static_cast<int64_t>(bitCount) - 12;
-    uint64_t at = 0; // bits read
-    int width = 0;
-    uint32_t mask = 0;
-    int64_t running = 0; // giflib's count of codes, which sets the width
-    int64_t growAt = 0;  // the count at which the width grows
-    auto read = [&](int& code) {
-        if (static_cast<int64_t>(at) > safeEnd && at + static_cast<uint64_t>(width) > bitCount) {
-            return false;
-        }
-        uint64_t word = 0;
-        std::memcpy(&word, codes + (at >> 3), sizeof word);
-        code = static_cast<int>((word >> (at & 7)) & mask);
-        at += static_cast<uint64_t>(width);
-        if (++running >= growAt) {
-            ++width;
-            mask = mask * 2 + 1;
-            growAt = width < 12 ? mask + 2 : INT64_MAX;
-        }
-        return true;
-    };
-    int64_t pixels = 0;
-    auto finish = [&](LzwExtent::End how) {
-        extent.pixels = std::min(pixels, wanted);
-        extent.end = pixels >= wanted ? LzwExtent::End::Whole : how;
-        return extent;
-    };
-    auto ending = [&](int code) {
-        return code == stop ? LzwExtent::End::Short : LzwExtent::End::BadCode;
-    };
-
-    for (;;) {
-        // At the start and after each clear code: a fresh table, and a first
-        // code that must be a literal.
-        width = least + 1;
-        mask = (1u << width) - 1;
-        running = clear + 2;
-        growAt = mask + 2;
-        int next = clear + 2; // the entry the table gains next
-        int previous = 0;
-        if (!read(previous)) {
-            return finish(LzwExtent::End::Short);
-        }
-        if (previous == clear) {
-            continue;
-        }
-        if (previous >= clear) {
-            return finish(ending(previous));
-        }
-        if (++pixels >= wanted) {
-            return finish(LzwExtent::End::Whole);
-        }
-        for (;;) {
-            int code = 0;
-            if (!read(code)) {
-                return finish(LzwExtent::End::Short);
-            }
-            int length = code < next ? lengths[static_cast<size_t>(code)] : 0;
-            if (length == 0) {
-                if (code == clear) {
-                    break;
-                }
-                if (code != next) {
-                    return finish(ending(code));
-                }
-                length = lengths[static_cast<size_t>(previous)] + 1;
-            }
-            if (next < kLzwMostCodes) {
-                lengths[static_cast<size_t>(next++)] =
-                    static_cast<uint16_t>(lengths[static_cast<size_t>(previous)] + 1);
-            }
-            previous = code;
-            pixels += length;
-            if (pixels >= wanted) {
-                return finish(LzwExtent::End::Whole);
-            }
-        }
-    }
-}
-
 LzwDecoder::LzwDecoder()
     : window_(std::make_unique_for_overwrite<uint8_t[]>(size_t{kWindow} + kRoom)) {}
 
 void LzwDecoder::start(const uint8_t* data, const uint8_t* end) {
-    stop_ = end_ = LzwExtent::End::Whole;
+    stop_ = end_ = LzwEnd::Whole;
     written_ = given_ = 0;
     at_ = 0;
     if (data >= end || *data > 8) {
@@ -167,11 +59,12 @@ void LzwDecoder::State::clear(int least) {
     previous = -1;
 }
 
-int64_t LzwDecoder::read(uint8_t* into, int64_t count) {
+// Pixels from the window into `into`, or past them when it is null.
+int64_t LzwDecoder::take(uint8_t* into, int64_t count) {
     int64_t got = 0;
     while (got < count) {
         if (given_ == written_) {
-            if (stop_ != LzwExtent::End::Whole) {
+            if (stop_ != LzwEnd::Whole) {
                 end_ = stop_;
                 break;
             }
@@ -181,7 +74,9 @@ int64_t LzwDecoder::read(uint8_t* into, int64_t count) {
         }
         const int32_t taken =
             static_cast<int32_t>(std::min<int64_t>(count - got, written_ - given_));
-        std::memcpy(into + got, window_.get() + given_, static_cast<size_t>(taken));
+        if (into) {
+            std::memcpy(into + got, window_.get() + given_, static_cast<size_t>(taken));
+        }
         given_ += taken;
         got += taken;
     }
@@ -216,10 +111,10 @@ void LzwDecoder::fill() {
     uint64_t at = at_;
     State state = state_;
     int32_t written = written_;
-    LzwExtent::End why = LzwExtent::End::Whole;
+    LzwEnd why = LzwEnd::Whole;
     while (written < kWindow) {
         if (at + static_cast<uint64_t>(state.width) > bits) {
-            why = LzwExtent::End::Short;
+            why = LzwEnd::Short;
             break;
         }
         uint64_t word = 0;
@@ -237,11 +132,11 @@ void LzwDecoder::fill() {
                 continue;
             }
             if (code == clear + 1) {
-                why = LzwExtent::End::Short; // the end code
+                why = LzwEnd::Short; // the end code
                 break;
             }
             if (code > state.next || state.previous < 0) {
-                why = LzwExtent::End::BadCode;
+                why = LzwEnd::BadCode;
                 break;
             }
         } else if (state.previous < 0) {

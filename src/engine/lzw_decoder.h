@@ -9,28 +9,16 @@ namespace zd {
 
 inline constexpr int kLzwMostCodes = 4096; // 12-bit codes
 
-// How far the LZW data of an image go before they end or turn bad.
-struct LzwExtent {
-    enum class End {
-        Whole,   // they give every pixel asked for
-        Short,   // the end code or the last sub-block comes first
-        BadCode, // a code no decoder could have in its table comes first
-    };
-    int64_t pixels = 0; // the pixels they give, at most the number asked for
-    End end = End::Whole;
+// Where the LZW data of an image stop giving pixels.
+enum class LzwEnd {
+    Whole,   // not before the pixels asked for
+    Short,   // at the end code or the last sub-block
+    BadCode, // at a code no decoder could have in its table
 };
-
-// Walks the codes of LZW data (the code size byte, then the sub-blocks up to
-// `end`) counting the pixels each gives, without producing any: whether a
-// frame's data cover it, known without decoding it. `scratch` is working
-// memory, kept by the caller from one image to the next.
-LzwExtent MeasureLzw(const uint8_t* data, const uint8_t* end, int64_t wanted,
-                     std::vector<uint8_t>& scratch);
 
 // The pixels of LZW data as palette indices, in pieces of any length (a row
 // at a time). It stops where the data end, at the end code, or at a code its
-// table cannot hold, and never makes up a pixel: what it gives is exactly
-// what MeasureLzw counts. The code widths and the table follow giflib's
+// table cannot hold, and never makes up a pixel. The code widths and the table follow giflib's
 // decoder, which the fuzz target holds it against; the decoding is our own
 // because giflib's walks every string twice, through a stack, a byte at a
 // time, and that alone took more time than encoding the JPEG.
@@ -49,10 +37,12 @@ public:
     void start(const uint8_t* data, const uint8_t* end);
     // The next `count` pixels into `into`; fewer, from where the data stop,
     // with end() then saying why.
-    int64_t read(uint8_t* into, int64_t count);
-    // Why read() gave fewer pixels than asked: Short or BadCode; Whole
-    // before then.
-    LzwExtent::End end() const { return end_; }
+    int64_t read(uint8_t* into, int64_t count) { return take(into, count); }
+    // The same without the pixels: whether the data cover an image.
+    int64_t skip(int64_t count) { return take(nullptr, count); }
+    // Why read() or skip() gave fewer pixels than asked: Short or BadCode;
+    // Whole before then.
+    LzwEnd end() const { return end_; }
 
 private:
     // The window: the pixels decoded ahead, then room for the longest
@@ -83,6 +73,7 @@ private:
         void clear(int least);
     };
 
+    int64_t take(uint8_t* into, int64_t count);
     void fill();
     void moveOn();
 
@@ -96,10 +87,10 @@ private:
     // Never cleared: only what was written is read, save the tail of an
     // 8-byte copy, which what follows writes over.
     std::unique_ptr<uint8_t[]> window_;
-    int32_t written_ = 0;                         // pixels in the window
-    int32_t given_ = 0;                           // of those, the ones read
-    LzwExtent::End stop_ = LzwExtent::End::Whole; // why decoding stopped
-    LzwExtent::End end_ = LzwExtent::End::Whole;  // the same, once every pixel is read
+    int32_t written_ = 0;         // pixels in the window
+    int32_t given_ = 0;           // of those, the ones read
+    LzwEnd stop_ = LzwEnd::Whole; // why decoding stopped
+    LzwEnd end_ = LzwEnd::Whole;  // the same, once every pixel is taken
 };
 
 } // namespace zd
