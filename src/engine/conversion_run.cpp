@@ -140,9 +140,12 @@ OutputPlace PlaceOf(const std::string& path, const std::string& outputFolder,
 
 // What a run has written so far, across its files: an output of one input
 // is never replaced by another's in the same run, and each folder written
-// into is rid of the temporaries a killed run left there.
+// into is rid of the temporaries a killed run left there, the top of the
+// output folder always: workers side by side write every temporary there.
 class RunOutputs {
 public:
+    explicit RunOutputs(const std::string& outputFolder) { enter(outputFolder); }
+
     // The input that wrote `key` earlier in the run, or null.
     const std::string* writerOf(const std::string& key) const {
         const auto found = writers_.find(key);
@@ -291,7 +294,7 @@ private:
 // One file at a time, each frame written as soon as it is encoded.
 int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProgress& progress,
                         NameCounters& counters, ConversionObserver* observer) {
-    RunOutputs outputs;
+    RunOutputs outputs(run.outputFolder);
     int32_t started = 0;
     int32_t converted = 0;
     for (const InputEntry& entry : list.entries()) {
@@ -446,7 +449,7 @@ void SideBySideRun::work() {
 
 int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* observer) {
     const int workers = static_cast<int>(threads_.size());
-    RunOutputs outputs;
+    RunOutputs outputs(run_.outputFolder);
     int32_t converted = 0;
     for (;;) {
         PendingFile file;

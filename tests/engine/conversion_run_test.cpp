@@ -3,6 +3,7 @@
 #include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
 #include "inputs/input_list.h"
+#include "platform/atomic_file.h"
 #include "platform/run_progress.h"
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"
@@ -21,7 +22,9 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace zd {
 namespace {
@@ -192,6 +195,26 @@ TEST_F(ConversionRunTest, StopRequestEndsBeforeTheNextFile) {
     EXPECT_EQ(progress.readDone(), 0);
     EXPECT_EQ(progress.readProcessed(), 0);
     EXPECT_TRUE(outputs().empty());
+}
+
+// Workers side by side write their temporaries at the top of the output
+// folder, so a killed run leaves them there even when every output goes to
+// a subfolder: the next run removes them, with one worker or more.
+TEST_F(ConversionRunTest, ARunRemovesTheTemporariesAKilledRunLeftAtTheTop) {
+    const std::string input = gif("in/sub/a.gif", 2);
+    for (int workers : {1, 2}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            // Written and never put in place: the process ends as if killed.
+            _exit(WriteTemporaryFor(dir / "out/a.gif", "half").path.empty() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(convert({input}, dir / "in/", workers), 1);
+        EXPECT_EQ(outputs(), (std::set<std::string>{"sub", "sub/a[1].jpg", "sub/a[2].jpg"}))
+            << workers << " workers";
+    }
 }
 
 // Every real GIF of the fixture set converts to one JPEG per frame of the
