@@ -5,6 +5,7 @@
 #include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
 #include "engine/gif_loading.h"
+#include "platform/local_time.h"
 #include "platform/path_words.h"
 #include "platform/text.h"
 #include "settings/setting_codes.h"
@@ -70,6 +71,20 @@ bool OutputsUpToDate(const ConversionJob& run, const FileJob& file) {
     const std::optional<std::vector<std::string>> outputs = PredictOutputs(run, file);
     if (!outputs) {
         return false;
+    }
+    if (run.settings.advanced.fileTimestamp == kCustomTime) {
+        // A set time says nothing of age. The run stamps a file's outputs
+        // once all of them are written: outputs without the stamp were left
+        // by a run stopped in the middle of the file.
+        const time_t stamp = UtcFromLocalSeconds(run.settings.advanced.customTimestamp);
+        for (const std::string& path : *outputs) {
+            struct stat output {};
+            if (::stat(path.c_str(), &output) != 0 || !S_ISREG(output.st_mode) ||
+                output.st_mtim.tv_sec != stamp || output.st_mtim.tv_nsec != 0) {
+                return false;
+            }
+        }
+        return true;
     }
     auto older = [](const timespec& a, const timespec& b) {
         return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);

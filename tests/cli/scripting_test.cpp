@@ -11,10 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,18 +180,34 @@ TEST_F(ScriptingTest, SkipExistingFinishesAnInterruptedRun) {
     EXPECT_NE(result.errors.find("6 files left as they were"), std::string::npos);
 }
 
-// A run killed half way through an animation leaves newer frames before
-// older ones: that file is converted again, not skipped.
+// A run killed half way through an animation leaves frames of its own
+// beside those of an earlier run: that file is converted again, not
+// skipped. Its own are newer, or, when runs stamp a set time (here a year
+// ahead), they lack the stamp.
 TEST_F(ScriptingTest, SkipExistingRedoesAnAnimationWithFramesOfTwoRuns) {
-    run({"-i", "in/a.gif"}, "out"); // three frames
-    const std::vector<std::string> again = {"-i",  "in/a.gif",        "-o",
-                                            "out", "--skip-existing", "--report=r.jsonl"};
-    EXPECT_EQ(test::RunProgram(again, dir.path()).status, 0);
-    EXPECT_EQ(ReportLines(dir / "r.jsonl").front()["status"], "skipped");
-    const auto later = fs::last_write_time(dir / "out/a[3].jpg") + std::chrono::seconds(5);
-    fs::last_write_time(dir / "out/a[1].jpg", later);
-    EXPECT_EQ(test::RunProgram(again, dir.path()).status, 0);
-    EXPECT_EQ(ReportLines(dir / "r.jsonl").front()["status"], "converted");
+    const std::string ahead = std::to_string(std::time(nullptr) + 365 * 86400);
+    for (const std::vector<std::string>& stamp :
+         {std::vector<std::string>{},
+          {"--file-timestamp=custom", "--file-timestamp-custom=" + ahead}}) {
+        SCOPED_TRACE(stamp.empty() ? "current time" : "custom time");
+        std::vector<std::string> first = {"-i", "in/a.gif"}; // three frames
+        first.insert(first.end(), stamp.begin(), stamp.end());
+        run(first, "out");
+        std::vector<std::string> again = {"-i",  "in/a.gif",        "-o",
+                                          "out", "--skip-existing", "--report=r.jsonl"};
+        again.insert(again.end(), stamp.begin(), stamp.end());
+        EXPECT_EQ(test::RunProgram(again, dir.path()).status, 0);
+        EXPECT_EQ(ReportLines(dir / "r.jsonl").front()["status"], "skipped");
+        // Frame 1 written again by a run stopped before it stamped it.
+        const auto later = stamp.empty()
+                               ? fs::last_write_time(dir / "out/a[3].jpg") + std::chrono::seconds(5)
+                               : fs::file_time_type::clock::now();
+        fs::last_write_time(dir / "out/a[1].jpg", later);
+        EXPECT_EQ(test::RunProgram(again, dir.path()).status, 0);
+        EXPECT_EQ(ReportLines(dir / "r.jsonl").front()["status"], "converted");
+        EXPECT_EQ(test::RunProgram(again, dir.path()).status, 0);
+        EXPECT_EQ(ReportLines(dir / "r.jsonl").front()["status"], "skipped");
+    }
 }
 
 // Every input that was named but never reached the list says why, on
