@@ -5,12 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cmath>
 
 namespace zd {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Timings to the microsecond: the clock's noise past that is no news, and
+// the shortest form of the rounded number prints without it.
+double ToMicroseconds(double seconds) {
+    return std::round(seconds * 1e6) / 1e6;
+}
 
 std::string Base64(const std::string& bytes) {
     static constexpr char kDigits[] =
@@ -98,7 +105,7 @@ void ReportWriter::fileFinished(const FileOutcome& outcome) {
     if (!outcome.warnings.empty()) {
         PutTexts(line, "warnings", outcome.warnings);
     }
-    line["seconds"] = outcome.seconds;
+    line["seconds"] = ToMicroseconds(outcome.seconds);
     writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
@@ -121,7 +128,7 @@ void ReportWriter::writeSummary(int listed, double seconds, int exitStatus) {
     counts["skipped"] = summary_.skipped;
     counts["failed"] = summary_.failed;
     counts["left_out"] = summary_.leftOut;
-    counts["seconds"] = seconds;
+    counts["seconds"] = ToMicroseconds(seconds);
     counts["exit_status"] = exitStatus;
     Json line;
     line["summary"] = counts;

@@ -86,6 +86,18 @@ TEST_F(ScriptingTest, ReportHasALinePerFileInOrderAndASummary) {
         }
         EXPECT_GE(line["seconds"].get<double>(), 0.0);
     }
+    // Timings to the microsecond, without the float noise past it.
+    const std::string text = test::ReadFile(dir / "r.jsonl");
+    const std::regex seconds("\"seconds\":([0-9.e+-]+)");
+    int timings = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), seconds);
+         it != std::sregex_iterator(); ++it, ++timings) {
+        const std::string written = (*it)[1];
+        const double micros = std::stod(written) * 1e6;
+        EXPECT_LT(std::abs(micros - std::round(micros)), 1e-6) << written;
+        EXPECT_LE(written.size(), 12u) << written;
+    }
+    EXPECT_EQ(timings, 11);
     // The order of the list, which the folder scan makes by name.
     EXPECT_EQ(lines[0]["input"], dir / "in/a.gif");
     EXPECT_EQ(lines[2]["input"], dir / "in/broken.gif");
