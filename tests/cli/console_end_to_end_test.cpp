@@ -188,12 +188,9 @@ TEST_F(ConsoleTest, ListFileThatCannotBeReadSaysSo) {
     fs::permissions(list, fs::perms::none);
     std::string environment;
     if (geteuid() == 0) {
-        // Root reads any file: run as nobody, who may enter the folder.
-        fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
-        fs::create_directories(dir / "run");
-        fs::permissions(dir / "run", fs::perms::all);
-        environment = "XDG_RUNTIME_DIR=" + test::ShellQuote(dir / "run") +
-                      " setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        // Root reads any file: run as root without the capabilities that let
+        // it, so that the folders above the test's (TMPDIR's) need no change.
+        environment = "setpriv --bounding-set=-dac_override,-dac_read_search ";
     }
     for (const bool quiet : {false, true}) {
         std::vector<std::string> arguments = {"-i", "locked.txt", "-o", "out"};
