@@ -100,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
 
+    // giflib decodes code sizes up to 8; past that, ours stands alone.
     if (got > 0 && size > 0 && data[0] <= 8) {
         const int width = static_cast<int>(std::min<int64_t>(got, kWidest));
         const int rows = static_cast<int>(got / width);

@@ -163,10 +163,26 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth
         failure_ = "cannot read it as a GIF: it has no images";
         return;
     }
+    if (layout_.frames.back().cut && !givesAPixel(pageCount() - 1)) {
+        // Cut before its first pixel: as if the file ended before it.
+        const std::string cut = "the file ends inside image " + FrameNumber(pageCount() - 1);
+        layout_.frames.pop_back();
+        if (layout_.frames.empty()) {
+            failure_ = "cannot read it as a GIF: " + cut;
+            return;
+        }
+        layout_.damage = cut + "; the rest of the file is left out";
+    }
     wholes_.assign(layout_.frames.size(), -1);
     warned_.assign(layout_.frames.size(), false);
+    warnings_ = layout_.notes;
     if (!layout_.damage.empty()) {
         warnings_.push_back("after frame " + FrameNumber(pageCount() - 1) + ": " + layout_.damage);
+    }
+    if (layout_.frames.back().cut) {
+        // Said once, whether or not the bytes there give every pixel.
+        warn(pageCount() - 1, "frame " + FrameNumber(pageCount() - 1) +
+                                  ": the file ends inside its image data; drawn as far as they go");
     }
     // Areas no frame has drawn show the background colour, fully transparent.
     if (layout_.backgroundIndex < layout_.globalColours) {
@@ -405,6 +421,13 @@ GifImageDecoder& GifComposer::decoder() {
             reinterpret_cast<const uint8_t*>(layout_.header.data()), layout_.header.size());
     }
     return *decoder_;
+}
+
+bool GifComposer::givesAPixel(int index) {
+    const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
+    const uint8_t* image = imageBytes(index);
+    return image && decoder().start(image, info.imageEnd - info.imageStart).empty() &&
+           decoder().skip(1) == 1;
 }
 
 // Whether the data of image `index` give every pixel it shows: decoded

@@ -40,7 +40,11 @@ inline constexpr int kComposedDepth = 32;
 //   without it, with a warning;
 // - damage in the file's blocks after whole images (a second file glued on,
 //   a missing trailer) leaves those images readable, with a warning; a file
-//   without a whole image is refused as before.
+//   without a whole image is refused as before;
+// - a file that ends inside an image's data is drawn as far as its bytes
+//   go, as data that end early are; stray zero bytes between blocks are
+//   skipped, and a logical screen with a zero side takes the frames'
+//   extent there, each with a warning.
 class GifComposer {
 public:
     // No canvas or frame image larger than `pixelBudget` pixels is allocated:
@@ -99,6 +103,7 @@ private:
     GifImageDecoder& decoder();
     int rowsNeeded(int index, const Rect& area) const;
     const uint8_t* imageBytes(int index);
+    bool givesAPixel(int index);
     bool whole(int index);
     Bitmap fail(std::string reason, FailureCode code = FailureCode::DecodeFailed);
     void warn(int index, const std::string& text);

@@ -44,14 +44,23 @@ std::string GifImageDecoder::start(const uint8_t* image, size_t size) {
     if (codeSize[-1] & 0x80) {
         codeSize += 3 * (2 << (codeSize[-1] & 7));
     }
-    if (codeSize < end_ && (*codeSize > 8)) {
-        return "its LZW code size is " + std::to_string(*codeSize) + " bits, more than 8";
+    if (codeSize < end_ && (*codeSize > kLzwMostCodeSize)) {
+        return "its LZW code size is " + std::to_string(*codeSize) + " bits, more than " +
+               std::to_string(kLzwMostCodeSize);
+    }
+    if (codeSize<end_&& * codeSize> 8) {
+        // giflib reads the descriptor up to the code size byte and refuses
+        // one above 8; our decoder reads the data, so giflib is shown 8.
+        descriptor_.assign(at_, codeSize + 1);
+        descriptor_.back() = 8;
+        at_ = descriptor_.data();
+        end_ = at_ + descriptor_.size();
     }
     if (DGifGetImageHeader(gif_) == GIF_ERROR) {
         const char* reason = GifErrorString(gif_->Error);
         return reason ? reason : "giflib cannot read its descriptor";
     }
-    lzw_.start(codeSize, end_);
+    lzw_.start(codeSize, image + size);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zd {
 
@@ -45,6 +46,7 @@ private:
     const uint8_t* at_ = nullptr;  // giflib's next byte
     const uint8_t* end_ = nullptr; // one past the last byte giflib may read
     GifFileType* gif_ = nullptr;
+    std::vector<uint8_t> descriptor_; // what giflib reads of an image, when it differs
     LzwDecoder lzw_;
 };
 

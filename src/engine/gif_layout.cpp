@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace zd {
@@ -163,6 +164,32 @@ GifLayout ReadGifLayout(const uint8_t* data, size_t size) {
 
 namespace {
 
+// A screen with a zero side shows nothing; other readers draw the images
+// then, so that side takes their extent.
+void FitScreenToFrames(GifLayout& layout) {
+    if ((layout.screenWidth != 0 && layout.screenHeight != 0) || layout.frames.empty()) {
+        return;
+    }
+    const std::string given =
+        std::to_string(layout.screenWidth) + "x" + std::to_string(layout.screenHeight);
+    int right = 0;
+    int bottom = 0;
+    for (const GifFrameInfo& frame : layout.frames) {
+        right = std::max(right, frame.left + frame.width);
+        bottom = std::max(bottom, frame.top + frame.height);
+    }
+    const int width = layout.screenWidth == 0 ? right : layout.screenWidth;
+    const int height = layout.screenHeight == 0 ? bottom : layout.screenHeight;
+    if (width == 0 || height == 0) {
+        return; // nothing to show either way
+    }
+    layout.screenWidth = width;
+    layout.screenHeight = height;
+    layout.notes.push_back("the logical screen is " + given + "; the frames' extent " +
+                           std::to_string(layout.screenWidth) + "x" +
+                           std::to_string(layout.screenHeight) + " is used");
+}
+
 GifLayout ReadLayout(Reader& reader) {
     GifLayout layout;
     for (int i = 0; i < 13; ++i) {
@@ -197,8 +224,32 @@ GifLayout ReadLayout(Reader& reader) {
     std::vector<uint64_t> controlAt; // offset of the packed byte, 0 for none
     uint64_t pendingControl = 0;
     std::string problem;
+    uint64_t strayAt = 0; // the first of a run of stray zero bytes
+    int strays = 0;
+    auto noteStrays = [&] {
+        if (strays > 0) {
+            const std::string where =
+                layout.frames.empty()
+                    ? "before frame 1: "
+                    : "after frame " + std::to_string(layout.frames.size()) + ": ";
+            layout.notes.push_back(
+                where +
+                (strays == 1 ? "a stray zero byte" : std::to_string(strays) + " stray zero bytes") +
+                " at byte " + std::to_string(strayAt) + " skipped");
+            strays = 0;
+        }
+    };
     for (;;) {
         int block = reader.byte();
+        if (block == 0x00) {
+            // Padding some writers leave between blocks; other readers
+            // skip it, and so does this one.
+            if (strays++ == 0) {
+                strayAt = reader.position() - 1;
+            }
+            continue;
+        }
+        noteStrays();
         if (block < 0) {
             problem = "the file ends before its trailer";
             break;
@@ -215,17 +266,26 @@ GifLayout ReadLayout(Reader& reader) {
             frame.height = reader.word();
             int packed = reader.byte();
             frame.interlaced = packed >= 0 && (packed & 0x40) != 0;
+            // The descriptor, its colour table and the code size byte.
             if (packed < 0 ||
-                !reader.skip(3 * static_cast<uint64_t>(ColourTableEntries(packed)) + 1) ||
-                !reader.skipSubBlocks()) {
+                !reader.skip(3 * static_cast<uint64_t>(ColourTableEntries(packed)) + 1)) {
                 problem = "the file ends inside image " + std::to_string(layout.frames.size() + 1);
                 break;
             }
-            frame.imageEnd = reader.position();
+            const uint64_t dataStart = reader.position();
+            frame.cut = !reader.skipSubBlocks();
+            if (frame.cut && reader.size() <= dataStart) {
+                problem = "the file ends inside image " + std::to_string(layout.frames.size() + 1);
+                break;
+            }
+            frame.imageEnd = frame.cut ? reader.size() : reader.position();
             frame.hasControl = pendingControl != 0;
             controlAt.push_back(pendingControl);
             pendingControl = 0;
             layout.frames.push_back(frame);
+            if (frame.cut) {
+                break;
+            }
         } else if (block == 0x21) {
             int label = reader.byte();
             if (label == 0xF9) {
@@ -252,6 +312,7 @@ GifLayout ReadLayout(Reader& reader) {
         layout.problem = problem;
         return layout;
     }
+    FitScreenToFrames(layout);
     // Damage after whole images leaves them readable; only what follows
     // the last of them is lost.
     if (!problem.empty()) {

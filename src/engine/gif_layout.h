@@ -24,6 +24,9 @@ struct GifFrameInfo {
     std::array<uint8_t, 4> control{};
     uint64_t imageStart = 0; // offset of the image separator (0x2C)
     uint64_t imageEnd = 0;   // one past the terminator of its data sub-blocks
+    // The file ends inside the data sub-blocks: imageEnd is the file's end,
+    // and the image gives what the bytes there hold.
+    bool cut = false;
 
     bool transparentFlag() const { return hasControl && (control[0] & 0x01) != 0; }
     // What happens to the frame's rectangle before the next frame is drawn.
@@ -36,10 +39,19 @@ struct GifFrameInfo {
 // "GIFnna" signature and its blocks are all known and complete up to the
 // trailer, or up to damage that comes after at least one whole image: the
 // images before the damage are kept, and `damage` says what was lost.
+// What other readers take in their stride is taken too, each with a note: a
+// file that ends inside an image's data keeps that image (`cut`), stray zero
+// bytes between blocks are skipped, and a screen with a zero side takes the
+// extent of the images on that side.
 struct GifLayout {
     bool readable = false;
     std::string problem; // why it is not readable
     std::string damage;  // what follows the last whole image, when it is not a trailer
+    // What was mended, naming frames as a user counts them ("after frame 1:
+    // a stray zero byte at byte 207 skipped").
+    std::vector<std::string> notes;
+    // The logical screen as drawn: a zero side in the file is replaced by
+    // the images' extent (`header` keeps the file's own).
     int screenWidth = 0;
     int screenHeight = 0;
     int backgroundIndex = 0;

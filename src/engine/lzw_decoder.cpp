@@ -32,7 +32,7 @@ void LzwDecoder::start(const uint8_t* data, const uint8_t* end) {
     stop_ = end_ = LzwEnd::Whole;
     written_ = given_ = 0;
     at_ = 0;
-    if (data >= end || *data > 8) {
+    if (data >= end || *data > kLzwMostCodeSize) {
         bits_ = 0; // no codes: the first read finds the data short
         codes_.assign(8, 0);
         least_ = 2;
@@ -54,7 +54,8 @@ void LzwDecoder::State::clear(int least) {
     width = least + 1;
     mask = (1u << width) - 1;
     running = (1 << least) + 2;
-    growAt = mask + 2;
+    // Codes never grow past 12 bits, which code size 11 starts at.
+    growAt = width < 12 ? mask + 2 : INT64_MAX;
     next = (1 << least) + 2;
     previous = -1;
 }

@@ -8,6 +8,10 @@
 namespace zd {
 
 inline constexpr int kLzwMostCodes = 4096; // 12-bit codes
+// The widest minimum code size whose codes still fit in 12 bits (the clear
+// and end codes need one more bit). Past 8, pixels are palette indices
+// modulo 256, as giflib gives them.
+inline constexpr int kLzwMostCodeSize = 11;
 
 // Where the LZW data of an image stop giving pixels.
 enum class LzwEnd {

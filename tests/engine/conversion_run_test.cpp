@@ -217,6 +217,23 @@ TEST_F(ConversionRunTest, ARunRemovesTheTemporariesAKilledRunLeftAtTheTop) {
     }
 }
 
+// A picture whose LZW codes start wider than 8 bits is the same picture: the
+// same JPEG, byte for byte, at every code size up to 11.
+TEST_F(ConversionRunTest, WiderLzwCodeSizesGiveTheSameJpeg) {
+    std::vector<std::string> paths;
+    for (int size : {8, 9, 10, 11}) {
+        paths.push_back(ZD_FIXTURES "/made_codesize-" + std::to_string(size) + ".gif");
+    }
+    EXPECT_EQ(convert(paths), 4);
+    const std::string eight = test::ReadFile(dir / "out/made_codesize-8.jpg");
+    ASSERT_FALSE(eight.empty());
+    for (int size : {9, 10, 11}) {
+        EXPECT_EQ(test::ReadFile(dir / ("out/made_codesize-" + std::to_string(size) + ".jpg")),
+                  eight)
+            << size;
+    }
+}
+
 // Every real GIF of the fixture set converts to one JPEG per frame of the
 // frame's size, or, refused, to nothing: no crash, no temporary file.
 TEST_F(ConversionRunTest, EveryFixtureConvertsToItsFramesOrToNothing) {
@@ -478,7 +495,7 @@ TEST_F(ConversionRunTest, EveryFrameIsTriedAndTheFileFailsWithTheFirstReason) {
          [&](const std::string&) { fs::create_directories(dir / "out/anim[3].jpg"); },
          "cannot write " + dir / "out/anim[3].jpg" + ": Is a directory", FailureCode::NameTaken},
         {"code size 13", [](const std::string& anim) { DamageImage(anim, 2, 13, true); },
-         "cannot decode frame 3: its LZW code size is 13 bits, more than 8",
+         "cannot decode frame 3: its LZW code size is 13 bits, more than 11",
          FailureCode::DecodeFailed},
         {"no image data", [](const std::string& anim) { DamageImage(anim, 2, 8, false); },
          "cannot decode frame 3: its image data hold no pixels", FailureCode::DecodeFailed},

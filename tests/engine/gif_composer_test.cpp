@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -54,10 +55,27 @@ std::vector<int> CheckedFrames(int count) {
     return frames;
 }
 
-// The file FreeImage's playback is asked for in place of `path`: the same
-// bytes, cut after the last whole image and given a trailer when the blocks
-// after it are damaged (FreeImage refuses such a file whole).
+// Files made from another fixture that FreeImage refuses or reads
+// otherwise, and that other readers show as the file they were made from:
+// compared with that file.
+const std::map<std::string, std::string> kMadeFrom = {
+    {"made_codesize-9.gif", "made_codesize-8.gif"},
+    {"made_codesize-10.gif", "made_codesize-8.gif"},
+    {"made_codesize-11.gif", "made_codesize-8.gif"},
+    {"made_hippopotamus-cut-after-data.gif", "wuffs_hippopotamus.regular.gif"},
+    {"made_muybridge-cut-after-data.gif", "wuffs_muybridge.gif"},
+    {"made_muybridge-screen-30x0.gif", "wuffs_muybridge.gif"},
+    {"made_muybridge-stray-zeros.gif", "wuffs_muybridge.gif"},
+};
+
+// The file FreeImage's playback is asked for in place of `path`: the file
+// it was made from, or the same bytes, cut after the last whole image and
+// given a trailer when the blocks after it are damaged (FreeImage refuses
+// such a file whole).
 std::string ReferencePath(const std::string& path, const GifLayout& layout, test::TempDir& dir) {
+    if (const auto made = kMadeFrom.find(fs::path(path).filename()); made != kMadeFrom.end()) {
+        return std::string(ZD_FIXTURES "/") + made->second;
+    }
     if (layout.damage.empty()) {
         return path;
     }
@@ -70,7 +88,8 @@ std::string ReferencePath(const std::string& path, const GifLayout& layout, test
 // Data that end early or turn bad are drawn as far as they go; FreeImage
 // paints the rest of the image with colour 0, we leave what lies under it.
 // These fixtures are checked by the damaged-data tests instead.
-const std::set<std::string> kDrawnShort = {"wuffs_pixel-data-not-enough.gif"};
+const std::set<std::string> kDrawnShort = {"wuffs_pixel-data-not-enough.gif",
+                                           "wuffs_hippopotamus.interlaced.truncated.gif"};
 
 TEST(GifComposerTest, EveryFixtureGivesItsFramesAndMatchesTheLibraryPlayback) {
     // The folder holds the files of the table, no more and no fewer.
@@ -380,8 +399,8 @@ TEST(GifComposerTest, FailsFramesWithoutPixelsAndComposesTheRestWithoutThem) {
     const Case cases[] = {
         {"no-data", {0, 0, 2, 2, 2, true, 1, -1, false, 2, true}, "its image data hold no pixels"},
         {"code-size",
-         {0, 0, 2, 2, 2, true, 1, -1, false, 9},
-         "its LZW code size is 9 bits, more than 8"},
+         {0, 0, 2, 2, 2, true, 1, -1, false, 12},
+         "its LZW code size is 12 bits, more than 11"},
         {"bad-start", {0, 0, 2, 2, 2, true, 1, 0, true}, "its image data start with a bad code"},
     };
     for (const Case& c : cases) {
@@ -401,15 +420,22 @@ TEST(GifComposerTest, FailsFramesWithoutPixelsAndComposesTheRestWithoutThem) {
                                            "; the frames after it are drawn without it"});
     }
 
-    // A logical screen without pixels gives no canvas to compose on.
-    GifComposer empty(dir.write("empty.gif", MakeGif(0, 0, {{0, 0, 4, 4, 1}})));
+    // A logical screen without pixels takes the frames' extent, as other
+    // readers do; where they have none either, there is no canvas.
+    GifComposer empty(dir.write("empty.gif", MakeGif(0, 0, {{1, 0, 3, 4, 1}})));
     ASSERT_EQ(empty.pageCount(), 1);
-    EXPECT_FALSE(empty.frame(0));
-    EXPECT_EQ(empty.failure(), "cannot compose frame 1: the logical screen is 0x0");
+    ExpectPixels(empty.frame(0), 4, 4, [](int x, int) { return x == 0 ? 0 : 1; });
+    EXPECT_EQ(empty.warnings(), std::vector<std::string>{"the logical screen is 0x0; the "
+                                                         "frames' extent 4x4 is used"});
+    GifComposer none(dir.write("none.gif", MakeGif(0, 2, {{0, 0, 0, 4, 1}})));
+    ASSERT_EQ(none.pageCount(), 1);
+    EXPECT_FALSE(none.frame(0));
+    EXPECT_EQ(none.failure(), "cannot compose frame 1: the logical screen is 0x2");
 }
 
 // Damage in the blocks after whole images loses only what follows them; a
-// file without a whole image is refused as before.
+// file that ends inside an image's data keeps what its bytes give; a file
+// without a pixel of an image is refused as before.
 TEST(GifComposerTest, KeepsTheWholeImagesBeforeDamagedBlocks) {
     test::TempDir dir;
     std::string two = MakeGif(4, 4, {{0, 0, 4, 4, 1}, {0, 0, 2, 2, 2}});
@@ -434,8 +460,12 @@ TEST(GifComposerTest, KeepsTheWholeImagesBeforeDamagedBlocks) {
          "cannot read it as a GIF: the file ends inside image 1"},
         {"pillow_test_extents_transparency.gif", "", 1,
          "after frame 1: an unknown block at byte 207; the rest of the file is left out"},
-        {"wuffs_hippopotamus.interlaced.truncated.gif", "", 0,
-         "cannot read it as a GIF: the file ends inside image 1"},
+        {"cut-in-data.gif", cut.substr(0, cutLayout.frames[1].imageStart + 14), 2,
+         "frame 2: the file ends inside its image data; drawn as far as they go"},
+        {"cut-after-data.gif", cut.substr(0, cutLayout.frames[1].imageEnd - 1), 2,
+         "frame 2: the file ends inside its image data; drawn as far as they go"},
+        {"wuffs_hippopotamus.interlaced.truncated.gif", "", 1,
+         "frame 1: the file ends inside its image data; drawn as far as they go"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,6 +482,37 @@ TEST(GifComposerTest, KeepsTheWholeImagesBeforeDamagedBlocks) {
             EXPECT_EQ(composer.warnings(), c.outcome.empty() ? std::vector<std::string>{}
                                                              : std::vector<std::string>{c.outcome});
         }
+    }
+    // Two bytes of data give three pixels; the rest keeps frame 1 under it.
+    ExpectPixels(GifComposer(dir / "cut-in-data.gif").frame(1), 4, 4,
+                 [](int x, int y) { return y == 0 && x < 3 ? 2 : 1; });
+    ExpectPixels(GifComposer(dir / "cut-after-data.gif").frame(1), 4, 4,
+                 [](int, int) { return 2; });
+}
+
+// Files that other readers show as the file each was made from (the
+// fixture table holds their frames against it) say what was mended.
+TEST(GifComposerTest, SaysWhatItMendedInFilesOtherReadersRead) {
+    const std::string cut = "the file ends inside its image data; drawn as far as they go";
+    const std::map<std::string, std::vector<std::string>> cases = {
+        {"made_codesize-9.gif", {}},
+        {"made_codesize-10.gif", {}},
+        {"made_codesize-11.gif", {}},
+        {"made_hippopotamus-cut-after-data.gif", {"frame 1: " + cut}},
+        {"made_muybridge-cut-after-data.gif", {"frame 15: " + cut}},
+        {"made_muybridge-stray-zeros.gif",
+         {"before frame 1: a stray zero byte at byte 781 skipped",
+          "after frame 1: a stray zero byte at byte 1383 skipped"}},
+        {"made_muybridge-screen-30x0.gif",
+         {"the logical screen is 30x0; the frames' extent 30x20 is used"}},
+    };
+    ASSERT_EQ(cases.size(), kMadeFrom.size());
+    for (const auto& [name, warnings] : cases) {
+        SCOPED_TRACE(name);
+        GifComposer composer(ZD_FIXTURES "/" + name);
+        ASSERT_EQ(composer.pageCount(),
+                  GifComposer(ZD_FIXTURES "/" + kMadeFrom.at(name)).pageCount());
+        EXPECT_EQ(composer.warnings(), warnings);
     }
 }
 
@@ -520,12 +581,13 @@ TEST(GifComposerTest, MatchesTheLibraryForPixelsPastTheColourTable) {
 }
 
 TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
-    // 27x4 pixels in a 4x13060 screen, with 12-bit literals (FreeImage
-    // decoded them cut to 8 bits; giflib reads no code size above 8).
+    // 27x4 pixels in a 4x13060 screen, with code size 12: its clear code
+    // would need 13 bits (FreeImage decoded the literals cut to 8 bits).
     GifComposer narrow(ZD_FIXTURES "/nsgif_lzwoob.gif");
     ASSERT_EQ(narrow.pageCount(), 1);
     EXPECT_FALSE(narrow.frame(0));
-    EXPECT_EQ(narrow.failure(), "cannot decode frame 1: its LZW code size is 12 bits, more than 8");
+    EXPECT_EQ(narrow.failure(),
+              "cannot decode frame 1: its LZW code size is 12 bits, more than 11");
 
     // Two red images: one fills the 100x100 screen, the other, 100x100 at
     // (50,50), reaches beyond it. Neither has a control extension. Shown, the

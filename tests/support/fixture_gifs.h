@@ -30,6 +30,15 @@ inline const std::vector<FixtureGif>& FixtureGifs() {
         {"imagegif_interlaced.gif", 1, 540, 330},
         {"imagegif_issue-96-small-codesize.gif", 0, 0, 0}, // screen 0 pixels high, then no trailer
         {"imagegif_moon_impact.gif", 14, 116, 100},
+        // Made from the fixtures above, each showing one edge other readers take.
+        {"made_codesize-8.gif", 1, 4, 2}, // four colours, LZW code size 8
+        {"made_codesize-9.gif", 1, 4, 2}, // the same at code size 9
+        {"made_codesize-10.gif", 1, 4, 2},
+        {"made_codesize-11.gif", 1, 4, 2},
+        {"made_hippopotamus-cut-after-data.gif", 1, 36, 28}, // no terminator, no trailer
+        {"made_muybridge-cut-after-data.gif", 15, 30, 20},   // the same, 15 frames
+        {"made_muybridge-screen-30x0.gif", 15, 30, 20},      // the screen 0 pixels high
+        {"made_muybridge-stray-zeros.gif", 15, 30, 20},      // a 0x00 after the header and frame 1
         {"imagegif_note.gif", 1, 1080, 2160},
         {"imagegif_set_hsts.gif", 1, 1, 1},
         {"nsgif_afl-000001-2bytes.gif", 0, 0, 0},   // two bytes
@@ -61,7 +70,7 @@ inline const std::vector<FixtureGif>& FixtureGifs() {
         {"wuffs_harvesters.gif", 1, 1165, 859},
         {"wuffs_hibiscus.regular.gif", 1, 312, 442},
         {"wuffs_hippopotamus.interlaced.gif", 1, 36, 28},
-        {"wuffs_hippopotamus.interlaced.truncated.gif", 0, 0, 0}, // cut off inside the pixel data
+        {"wuffs_hippopotamus.interlaced.truncated.gif", 1, 36, 28}, // cut inside the pixel data
         {"wuffs_hippopotamus.regular.gif", 1, 36, 28},
         {"wuffs_muybridge.gif", 15, 30, 20},
         {"wuffs_no-frames.gif", 0, 0, 0},                   // no image at all
