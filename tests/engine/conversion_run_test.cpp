@@ -3,7 +3,6 @@
 #include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
 #include "inputs/input_list.h"
-#include "platform/atomic_file.h"
 #include "platform/run_progress.h"
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"
@@ -11,6 +10,7 @@
 #include "settings/setting_codes.h"
 #include "support/fixture_gifs.h"
 #include "support/make_gif.h"
+#include "support/stale_temporary.h"
 #include "support/temp_dir.h"
 
 #include <atomic>
@@ -22,9 +22,7 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace zd {
 namespace {
@@ -203,14 +201,7 @@ TEST_F(ConversionRunTest, StopRequestEndsBeforeTheNextFile) {
 TEST_F(ConversionRunTest, ARunRemovesTheTemporariesAKilledRunLeftAtTheTop) {
     const std::string input = gif("in/sub/a.gif", 2);
     for (int workers : {1, 2}) {
-        const pid_t child = fork();
-        if (child == 0) {
-            // Written and never put in place: the process ends as if killed.
-            _exit(WriteTemporaryFor(dir / "out/a.gif", "half").path.empty() ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_TRUE(test::LeaveStaleTemporary(dir / "out/a.gif"));
         EXPECT_EQ(convert({input}, dir / "in/", workers), 1);
         EXPECT_EQ(outputs(), (std::set<std::string>{"sub", "sub/a[1].jpg", "sub/a[2].jpg"}))
             << workers << " workers";

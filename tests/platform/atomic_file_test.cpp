@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "support/stale_temporary.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zd {
 namespace {
@@ -53,14 +52,7 @@ TEST(AtomicFile, TemporariesFitAndMoveIntoPlace) {
 // that only look alike, stay.
 TEST(AtomicFile, StaleTemporariesOfEndedWritersAreRemoved) {
     test::TempDir dir;
-    const pid_t child = fork();
-    if (child == 0) {
-        // Written and never put in place: the process ends as if killed.
-        _exit(WriteTemporaryFor(dir / "a.jpg", "half").path.empty() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(test::LeaveStaleTemporary(dir / "a.jpg"));
     const std::string live = WriteTemporaryFor(dir / "b.jpg", "in flight").path;
     dir.write(".notes.1-2.tmp", "a user's file");
     dir.write("c.jpg", "an output");
