@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
@@ -330,8 +331,10 @@ struct PendingFile {
 // Several workers decode, process and encode files side by side, taking them
 // in list order; the calling thread writes them in list order, so names,
 // counters, output bytes and observer calls are those of a one-by-one run.
-// At most two files per worker are in flight.
-class SideBySideRun {
+// At most two files per worker are in flight. A worker with no file to
+// start (the list done, or the window full) helps with the frames of a file
+// another worker composes, so one long animation is encoded on every core.
+class SideBySideRun : public FrameHelpers {
 public:
     SideBySideRun(const ConversionJob& run, const InputList& list, RunProgress& progress)
         : run_(run), list_(list), entries_(list.entries()), progress_(progress),
@@ -341,10 +344,21 @@ public:
     bool start(int workers);
     int32_t commitAll(NameCounters& counters, ConversionObserver* observer);
 
+    bool free() override;
+    bool offer(const std::shared_ptr<SharedTask>& task) override;
+
 private:
+    // What a worker does next: a frame of another's file, or a file of its
+    // own; neither when the run is over for it.
+    struct Next {
+        std::shared_ptr<SharedTask> frame;
+        bool file = false;
+        size_t index = 0;
+    };
+
     void work();
-    // The next file for a worker to take; false when there is none to take.
-    bool take(size_t& index);
+    Next next();
+    void convert(size_t index);
     void advanceCommit() {
         {
             std::lock_guard lock(guard_);
@@ -366,6 +380,12 @@ private:
     size_t nextToCommit_ = 0;
     bool stopStarting_ = false;
     int finishedWorkers_ = 0;
+    int converting_ = 0; // workers converting a file of their own
+    int idle_ = 0;       // workers waiting for something to do
+    int helping_ = 0;    // workers finishing another's frame
+    // Frames offered, at most one for each worker waiting or helping: each
+    // is taken at once, and a helper finds the next one ready.
+    std::deque<std::shared_ptr<SharedTask>> frameTasks_;
 };
 
 bool SideBySideRun::start(int workers) {
@@ -380,48 +400,93 @@ bool SideBySideRun::start(int workers) {
     return !threads_.empty();
 }
 
-bool SideBySideRun::take(size_t& index) {
-    std::unique_lock lock(guard_);
-    changed_.wait(lock, [&] {
-        return stopStarting_ || nextToStart_ >= entries_.size() ||
-               nextToStart_ < nextToCommit_ + window_;
-    });
-    if (!stopStarting_ && !progress_.isRunning()) {
-        stopStarting_ = true;
+bool SideBySideRun::free() {
+    std::lock_guard lock(guard_);
+    return frameTasks_.size() < static_cast<size_t>(idle_ + helping_);
+}
+
+bool SideBySideRun::offer(const std::shared_ptr<SharedTask>& task) {
+    {
+        std::lock_guard lock(guard_);
+        if (frameTasks_.size() >= static_cast<size_t>(idle_ + helping_)) {
+            return false;
+        }
+        frameTasks_.push_back(task);
     }
-    if (stopStarting_ || nextToStart_ >= entries_.size()) {
-        ++finishedWorkers_;
-        changed_.notify_all();
-        return false;
-    }
-    index = nextToStart_++;
-    // Published under the same lock, so processed only grows.
-    progress_.setProcessed(static_cast<int32_t>(index + 1), &entries_[index].path);
+    changed_.notify_all();
     return true;
+}
+
+SideBySideRun::Next SideBySideRun::next() {
+    std::unique_lock lock(guard_);
+    ++idle_;
+    for (;;) {
+        if (!stopStarting_ && !progress_.isRunning()) {
+            stopStarting_ = true;
+        }
+        if (!frameTasks_.empty()) {
+            Next next{std::move(frameTasks_.front())};
+            frameTasks_.pop_front();
+            --idle_;
+            ++helping_;
+            return next;
+        }
+        const bool listDone = stopStarting_ || nextToStart_ >= entries_.size();
+        // Once no file is left to start, a worker stays while another still
+        // converts one: that one may offer it frames.
+        if (listDone && (stopStarting_ || converting_ == 0)) {
+            --idle_;
+            ++finishedWorkers_;
+            changed_.notify_all();
+            return {};
+        }
+        if (!listDone && nextToStart_ < nextToCommit_ + window_) {
+            --idle_;
+            ++converting_;
+            const size_t index = nextToStart_++;
+            // Published under the same lock, so processed only grows.
+            progress_.setProcessed(static_cast<int32_t>(index + 1), &entries_[index].path);
+            return {nullptr, true, index};
+        }
+        changed_.wait(lock);
+    }
 }
 
 void SideBySideRun::work() {
     for (;;) {
         progress_.waitWhilePaused();
-        size_t index;
-        if (!take(index)) {
+        Next next = this->next();
+        if (next.frame) {
+            next.frame->run();
+            std::lock_guard lock(guard_);
+            --helping_;
+            continue;
+        }
+        if (!next.file) {
             return;
         }
-        // The counters belong to the committer; the file's own values are
-        // given to it when it is written (a watermark that shows them makes
-        // the run go one file at a time).
-        FileJob file;
-        file.inputPath = entries_[index].path;
-        file.subfolder = entries_[index].subfolder;
-        PendingFile done;
-        const Clock::time_point start = Clock::now();
-        if (run_.skipExisting && OutputsUpToDate(run_, file)) {
-            done.skipped = true;
-        } else {
-            // Named after the input in the output folder: the committer
-            // renames each into its place.
-            const std::string near = run_.outputFolder + FileNameOf(file.inputPath);
-            done.failure = ConvertFile(run_, file, [&](EncodedFrame frame) {
+        convert(next.index);
+    }
+}
+
+void SideBySideRun::convert(size_t index) {
+    // The counters belong to the committer; the file's own values are
+    // given to it when it is written (a watermark that shows them makes
+    // the run go one file at a time).
+    FileJob file;
+    file.inputPath = entries_[index].path;
+    file.subfolder = entries_[index].subfolder;
+    PendingFile done;
+    const Clock::time_point start = Clock::now();
+    if (run_.skipExisting && OutputsUpToDate(run_, file)) {
+        done.skipped = true;
+    } else {
+        // Named after the input in the output folder: the committer
+        // renames each into its place.
+        const std::string near = run_.outputFolder + FileNameOf(file.inputPath);
+        done.failure = ConvertFile(
+            run_, file,
+            [&](EncodedFrame frame) {
                 if (frame.status.ok()) {
                     WrittenTemporary written = WriteTemporaryFor(near, frame.bytes);
                     frame.temporary = std::move(written.path);
@@ -434,17 +499,18 @@ void SideBySideRun::work() {
                     std::string().swap(frame.bytes);
                 }
                 done.frames.push_back(std::move(frame));
-            });
-            done.warnings = std::move(file.warnings);
-        }
-        done.seconds = SecondsSince(start);
-        {
-            std::lock_guard lock(guard_);
-            done.ready = true;
-            pending_[index] = std::move(done);
-        }
-        changed_.notify_all();
+            },
+            this);
+        done.warnings = std::move(file.warnings);
     }
+    done.seconds = SecondsSince(start);
+    {
+        std::lock_guard lock(guard_);
+        --converting_;
+        done.ready = true;
+        pending_[index] = std::move(done);
+    }
+    changed_.notify_all();
 }
 
 int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* observer) {
@@ -506,7 +572,8 @@ void RunConversion(const ConversionJob& job, const InputList& list, RunProgress&
         workers = DefaultWorkerCount();
     }
     int32_t converted = 0;
-    if (workers > 1 && list.size() > 1 && !NeedsCountersInAdvance(job)) {
+    // Side by side also for one file: its frames are encoded on every core.
+    if (workers > 1 && !list.entries().empty() && !NeedsCountersInAdvance(job)) {
         SideBySideRun run(job, list, progress);
         if (run.start(workers)) {
             converted = run.commitAll(counters, observer);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <iterator>
 
 namespace zd {
@@ -190,7 +191,92 @@ Failure FrameFailure(FailureCode code, const FileJob& job, int index, std::strin
     return {code, job.inputPath, std::move(what), index + 1};
 }
 
-Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
+// The chain, the depth conversion and the encoding of one composed frame,
+// into `frame`. `view`, when given, is encoded as it stands (the chain
+// would leave it alone); else `image` goes through the chain.
+void FinishFrame(const ConversionJob& run, FileJob& job, Bitmap image, FIBITMAP* view,
+                 EncodedFrame& frame) {
+    FIBITMAP* written = view;
+    if (view) {
+        job.loadedDepth = kComposedDepth;
+        job.width = static_cast<int>(FreeImage_GetWidth(view));
+        job.height = static_cast<int>(FreeImage_GetHeight(view));
+        job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
+    } else {
+        job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
+        std::string failure;
+        image = RunFrameChain(std::move(image), run, job, failure);
+        if (!failure.empty()) {
+            frame.status =
+                FrameFailure(FailureCode::ProcessFailed, job, frame.index, std::move(failure));
+            return;
+        }
+        written = image.get();
+    }
+    frame.width = job.width;
+    frame.height = job.height;
+    frame.outputDepth = job.outputDepth;
+    if (!EncodeInto(written, run.outputFormatId, run.saveFlags, frame.bytes)) {
+        frame.status = FrameFailure(FailureCode::EncodeFailed, job, frame.index, "cannot encode");
+    }
+}
+
+// A frame on its way: finished here, or by whichever worker takes its task.
+struct FrameWork {
+    Bitmap image;
+    FIBITMAP* view = nullptr;
+    FileJob job; // its own: the chain sets the size and depth of the frame in hand
+    EncodedFrame frame;
+};
+
+// Frames finished here or on other workers, handed to the sink in frame
+// order as they are done.
+class InOrder {
+public:
+    explicit InOrder(const FrameSink& sink) : sink_(sink) {}
+
+    void add(std::shared_ptr<FrameWork> work, std::shared_ptr<SharedTask> task = nullptr) {
+        items_.push_back({std::move(work), std::move(task)});
+        ++handed_;
+    }
+
+    // Hands over the frames done at the front; while more than `most` are on
+    // their way, works on the oldest nobody has taken, or waits for the
+    // oldest.
+    void handOver(size_t most) {
+        for (;;) {
+            while (!items_.empty() && (!items_.front().task || items_.front().task->done())) {
+                sink_(std::move(items_.front().work->frame));
+                items_.pop_front();
+            }
+            if (items_.size() <= most) {
+                return;
+            }
+            if (std::none_of(items_.begin(), items_.end(),
+                             [](Item& item) { return item.task && item.task->run(); })) {
+                items_.front().task->finish();
+            }
+        }
+    }
+
+    int handed() const { return handed_; }
+
+private:
+    struct Item {
+        std::shared_ptr<FrameWork> work;
+        std::shared_ptr<SharedTask> task; // null when finished here
+    };
+    const FrameSink& sink_;
+    std::deque<Item> items_;
+    int handed_ = 0;
+};
+
+// Frames on their way to other workers at most, per file: enough to keep
+// every worker busy, few enough that their encoded bytes stay small.
+constexpr size_t kMostFramesOnTheirWay = 16;
+
+Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& sink,
+                     FrameHelpers* helpers) {
     if (!run.watermarkFailure.empty()) {
         return Failure{FailureCode::WatermarkUnreadable, job.inputPath, run.watermarkFailure};
     }
@@ -212,57 +298,58 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
     }
     const int code = run.settings.input.gifFrameLoading;
     const FrameRange range = SelectFrames(code, count);
-    int handed = 0;
+    const bool shared = helpers && range.last > range.first;
+    InOrder frames(sink);
     for (int index = range.first; index <= range.last; ++index) {
-        EncodedFrame frame;
-        frame.index = index;
-        frame.numbered = code == kAllFrames && count > 1;
-        Bitmap image;
-        FIBITMAP* written = nullptr;
+        auto work = std::make_shared<FrameWork>();
+        work->frame.index = index;
+        work->frame.numbered = code == kAllFrames && count > 1;
+        FIBITMAP* composed = nullptr;
         if (direct) {
-            written = source.view(index);
-            if (!written) {
-                frame.status = Failure{source.failureCode(), job.inputPath, source.failure()};
-            } else if (FreeImage_GetWidth(written) == 0 || FreeImage_GetHeight(written) == 0) {
-                continue;
-            } else {
-                job.loadedDepth = kComposedDepth;
-                job.width = static_cast<int>(FreeImage_GetWidth(written));
-                job.height = static_cast<int>(FreeImage_GetHeight(written));
-                job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
-            }
+            composed = source.view(index);
         } else {
-            image = source.frame(index);
-            if (!image) {
-                frame.status = Failure{source.failureCode(), job.inputPath, source.failure()};
-            } else if (WidthOf(image) == 0 || HeightOf(image) == 0) {
-                continue;
-            } else {
-                job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
-                std::string failure;
-                image = RunFrameChain(std::move(image), run, job, failure);
-                if (!failure.empty()) {
-                    frame.status =
-                        FrameFailure(FailureCode::ProcessFailed, job, index, std::move(failure));
+            work->image = source.frame(index);
+            composed = work->image.get();
+        }
+        if (!composed) {
+            work->frame.status = Failure{source.failureCode(), job.inputPath, source.failure()};
+            frames.add(std::move(work));
+            frames.handOver(kMostFramesOnTheirWay);
+            continue;
+        }
+        if (FreeImage_GetWidth(composed) == 0 || FreeImage_GetHeight(composed) == 0) {
+            continue;
+        }
+        // The canvas is the composer's: a frame finished elsewhere takes a copy.
+        if (shared && helpers->free() &&
+            (!direct || (work->image = Bitmap(FreeImage_Clone(composed))))) {
+            work->view = direct ? work->image.get() : nullptr;
+            work->job = job;
+            auto task = std::make_shared<SharedTask>([&run, work] {
+                try {
+                    FinishFrame(run, work->job, std::move(work->image), work->view, work->frame);
+                } catch (const std::exception& error) {
+                    work->frame.status = Failure{FailureCode::InternalError, work->job.inputPath,
+                                                 std::string("internal error: ") + error.what()};
+                } catch (...) {
+                    work->frame.status =
+                        Failure{FailureCode::InternalError, work->job.inputPath, "internal error"};
                 }
-                written = image.get();
+            });
+            if (!helpers->offer(task)) {
+                task->run();
             }
+            frames.add(std::move(work), std::move(task));
+        } else {
+            FinishFrame(run, job, std::move(work->image), direct ? composed : nullptr, work->frame);
+            frames.add(std::move(work));
         }
-        if (frame.status.ok()) {
-            frame.width = job.width;
-            frame.height = job.height;
-            frame.outputDepth = job.outputDepth;
-            if (!EncodeInto(written, run.outputFormatId, run.saveFlags, frame.bytes)) {
-                frame.status = FrameFailure(FailureCode::EncodeFailed, job, index, "cannot encode");
-            }
-        }
-        image.reset();
-        sink(std::move(frame));
-        ++handed;
+        frames.handOver(kMostFramesOnTheirWay);
     }
+    frames.handOver(0);
     const std::vector<std::string>& warnings = source.warnings();
     job.warnings.insert(job.warnings.end(), warnings.begin(), warnings.end());
-    if (handed == 0) {
+    if (frames.handed() == 0) {
         return Failure{FailureCode::NoFrame, job.inputPath, "no frame to write"};
     }
     return {};
@@ -270,10 +357,11 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
 
 } // namespace
 
-Status ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink) {
+Status ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink,
+                   FrameHelpers* helpers) {
     // A throw from deep inside fails the file in hand, not the run.
     try {
-        return ConvertFrames(run, job, sink);
+        return ConvertFrames(run, job, sink, helpers);
     } catch (const std::exception& error) {
         return Failure{FailureCode::InternalError, job.inputPath,
                        std::string("internal error: ") + error.what()};

@@ -2,9 +2,11 @@
 
 #include "engine/conversion_job.h"
 #include "engine/run_state.h"
+#include "engine/shared_task.h"
 #include "platform/failure.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zd {
@@ -29,6 +31,21 @@ struct EncodedFrame {
 // Receives every selected frame in order, good or failed.
 using FrameSink = std::function<void(EncodedFrame frame)>;
 
+// Other workers' hands for the frames of a file with many: a composed
+// frame's chain and encoding may run on any worker while the file's own
+// worker composes the next one (composing goes in frame order, on one
+// thread).
+class FrameHelpers {
+public:
+    virtual ~FrameHelpers() = default;
+    // Whether a worker is free to take a frame now; only then is a frame
+    // copied to be offered.
+    virtual bool free() = 0;
+    // Hands `task` to a free worker; false when none is, and the caller
+    // runs it itself.
+    virtual bool offer(const std::shared_ptr<SharedTask>& task) = 0;
+};
+
 // Decodes job.inputPath, passes every selected frame through the chain and
 // encodes it, handing each to `sink`: a frame that fails does not stop the
 // ones after it. Sets job.loadedDepth, width, height and outputDepth for the
@@ -38,7 +55,11 @@ using FrameSink = std::function<void(EncodedFrame frame)>;
 // why the file failed as a whole (not found, not a GIF, too large, no frame
 // to write), its subject the input; the failures of single frames go to the
 // sink.
-Status ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink);
+// With `helpers`, the frames of a file with more than one selected frame
+// may be finished on other workers; the sink still receives them in order,
+// on the calling thread, and the bytes are the same.
+Status ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink,
+                   FrameHelpers* helpers = nullptr);
 
 // The pieces of ConvertFile that a caller converting one frame of its own
 // choosing (the preview) needs, so that its frame comes out byte for byte

@@ -63,6 +63,28 @@ TEST(SideBySide, FixtureCorpusMatchesOneWorker) {
     ExpectSameAsOneWorker(dir, {"-i", "in", "-d", "--filename-mask=%n%_%filename%.%ext%"});
 }
 
+// The frames of one long animation are encoded on every core: alone, with a
+// chain that reads each frame's own size, and among other files, they come
+// out as one worker writes them.
+TEST(SideBySide, LongAnimationAloneAndAmongOthersMatchesOneWorker) {
+    FreeImage_Initialise(FALSE);
+    test::TempDir dir;
+    fs::create_directories(dir / "in");
+    ASSERT_TRUE(test::WriteGif(dir / "in/long.gif", 150, 48, 32));
+    ExpectSameAsOneWorker(dir, {"-i", "in/long.gif"}, "--threads=2");
+    ExpectSameAsOneWorker(
+        dir, {"-i", "in/long.gif", "--rotation=30", "--wm-text=%width%x%height%", "--jpg-bpp=8"},
+        "--threads=3");
+    fs::copy_file(ZD_FIXTURES "/wuffs_gifplayer-muybridge.gif", dir / "in/muybridge.gif");
+    fs::copy_file(ZD_FIXTURES "/made_muybridge-cut-after-data.gif", dir / "in/cut.gif");
+    for (int k = 0; k < 6; ++k) {
+        ASSERT_TRUE(test::WriteGif(dir / ("in/still" + std::to_string(k) + ".gif"), 1, 40 + k, 30));
+    }
+    dir.write("in/broken.gif", "not a gif");
+    ExpectSameAsOneWorker(dir, {"-i", "in", "-d", "--filename-mask=%n%_%filename%.%ext%"},
+                          "--threads=2");
+}
+
 TEST(SideBySide, MixWithFailuresCounterMaskAndWatermark) {
     FreeImage_Initialise(FALSE);
     test::TempDir dir;
