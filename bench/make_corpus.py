@@ -6,6 +6,8 @@ anim/       ten 100-frame 320x240 animations whose frames are sub-rectangles,
             as ImageMagick's `convert -layers Optimize` writes them
 series/     one animation at 25, 50, 100, 200 and 400 frames, each with
             full-canvas frames (full-NNN.gif) and optimised (sub-NNN.gif)
+long/       one 600-frame 320x240 animation, optimised as anim/ is
+mixed/      that animation and the first 80 pictures of static/ (links)
 
 Frames are drawn and encoded with Pillow from seeded random numbers.
 Usage: make_corpus.py FOLDER
@@ -168,6 +170,17 @@ def main():
         full = os.path.join(anim, "full.tmp.gif")
         write_animation(Animation(2000 + index), 100, full, os.path.join(anim, f"anim-{index}.gif"))
         os.remove(full)
+    long = os.path.join(folder, "long")
+    os.makedirs(long, exist_ok=True)
+    full = os.path.join(long, "full.tmp.gif")
+    write_animation(Animation(4000), 600, full, os.path.join(long, "anim-600.gif"))
+    os.remove(full)
+    mixed = os.path.join(folder, "mixed")
+    os.makedirs(mixed, exist_ok=True)
+    os.link(os.path.join(long, "anim-600.gif"), os.path.join(mixed, "anim-600.gif"))
+    for index in range(80):
+        name = f"static-{index:03d}.gif"
+        os.link(os.path.join(folder, "static", name), os.path.join(mixed, name))
     series = os.path.join(folder, "series")
     os.makedirs(series, exist_ok=True)
     animation = Animation(3000)

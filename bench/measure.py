@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Converts the benchmark corpus with ziridudadu, ImageMagick and Pillow, each
-on one worker, and with ziridudadu on every core, at quality 95 with 4:4:4
-sampling, and prints medians of wall time, CPU time and peak memory, our ratio
-to each peer, the gain of all cores over one, and our time per frame against
-the frame count.
+"""Converts the benchmark corpus with ziridudadu, ImageMagick, Pillow and
+libvips, each on one worker, and with ziridudadu on every core, at quality 95
+with 4:4:4 sampling, and prints medians of wall time, CPU time and peak
+memory, our ratio to each peer, each figure as a multiple of the floor
+(libjpeg-turbo alone encoding the same frames, decoded beforehand), the gain
+of all cores over one, and our time per frame against the frame count.
 
-Usage: measure.py PROGRAM CORPUS WORK REPEAT
+Usage: measure.py PROGRAM CORPUS WORK REPEAT [BENCH_FOLDER]
+BENCH_FOLDER holds bench_encode_floor and bench_vips_convert (the folder of
+PROGRAM by default); a peer whose executable is missing is left out.
 """
 
 import os
@@ -40,6 +43,7 @@ class Runner:
             XDG_CONFIG_HOME=home,
             XDG_RUNTIME_DIR=home,
             MAGICK_THREAD_LIMIT="1",
+            VIPS_CONCURRENCY="1",
             OMP_NUM_THREADS="1",
         )
 
@@ -50,6 +54,12 @@ class Runner:
         if threads:
             command.append(f"--threads={threads}")
         return command
+
+    def floor(self, bench, files):
+        """Seconds libjpeg-turbo alone takes to encode the frames of `files`."""
+        done = subprocess.run([bench] + files, env=self.env, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, check=True, text=True)
+        return float(done.stdout.split()[-1])
 
     def run(self, command, expected_outputs):
         """Runs `command` (which writes into {out}) under /usr/bin/time and
@@ -87,28 +97,71 @@ def main():
         for path in anims
     )
     pillow = [PYTHON, os.path.join(HERE, "pillow_convert.py"), "{out}"]
+    bench = sys.argv[5] if len(sys.argv) > 5 else os.path.dirname(os.path.abspath(program))
+    vips_program = os.path.join(bench, "bench_vips_convert")
+    floor_program = os.path.join(bench, "bench_encode_floor")
+    vips = [vips_program, "{out}"] if os.access(vips_program, os.X_OK) else None
+    long_folder = os.path.join(corpus, "long")
+    mixed_folder = os.path.join(corpus, "mixed")
+    long_files, mixed = gifs(long_folder), gifs(mixed_folder)
+
+    def peers(files):
+        tools = [("Pillow", pillow + files)]
+        if vips:
+            tools.append(("libvips", vips + files))
+        return tools
+
+    # (title, JPEG files written, the files, tools); ours first, all cores second.
     sets = [
         (
             f"static: {len(static)} files 640x480",
             len(static),
+            static,
             [
                 ("ziridudadu", runner.ours(os.path.join(corpus, "static"), "{out}")),
                 (ALL_CORES, runner.ours(os.path.join(corpus, "static"), "{out}", threads=0)),
                 ("ImageMagick mogrify", [MOGRIFY, "-path", "{out}", "-format", "jpg"] + JPEG + static),
-                ("Pillow", pillow + static),
-            ],
+            ]
+            + peers(static),
         ),
         (
             f"animations: {len(anims)} x 100 frames 320x240",
             anim_frames,
+            anims,
             [
                 ("ziridudadu", runner.ours(anim_folder, "{out}")),
                 (ALL_CORES, runner.ours(anim_folder, "{out}", threads=0)),
                 ("ImageMagick convert -coalesce", ["/bin/sh", "-c", coalesce_each + " true"]),
-                ("Pillow", pillow + anims),
-            ],
+            ]
+            + peers(anims),
         ),
     ]
+    if long_files:
+        sets.append(
+            (
+                "one animation: 600 frames 320x240",
+                600,
+                long_files,
+                [
+                    ("ziridudadu", runner.ours(long_folder, "{out}")),
+                    (ALL_CORES, runner.ours(long_folder, "{out}", threads=0)),
+                ]
+                + peers(long_files),
+            )
+        )
+    if mixed:
+        sets.append(
+            (
+                f"mixed: the 600 frames and {len(mixed) - 1} stills",
+                600 + len(mixed) - 1,
+                mixed,
+                [
+                    ("ziridudadu", runner.ours(mixed_folder, "{out}")),
+                    (ALL_CORES, runner.ours(mixed_folder, "{out}", threads=0)),
+                ]
+                + peers(mixed),
+            )
+        )
     series_counts = (25, 50, 100, 200, 400)
     series = [
         (kind, frames, os.path.join(corpus, "series", f"{kind}-{frames:03d}.gif"))
@@ -120,40 +173,59 @@ def main():
     for round_ in range(repeat):
         print(f"round {round_ + 1} of {repeat}", file=sys.stderr)
         # Interleaved, so that a slow moment of the machine hits every tool.
-        for title, outputs, tools in sets:
+        for title, outputs, files, tools in sets:
             for name, command in tools:
                 results.setdefault((title, name), []).append(runner.run(command, outputs))
+            if os.access(floor_program, os.X_OK):
+                results.setdefault((title, "floor"), []).append((runner.floor(floor_program, files),))
         for kind, frames, path in series:
             results.setdefault((kind, frames), []).append(runner.run(runner.ours(path, "{out}"), frames))
 
     print(f"Medians of {repeat} runs; one worker each unless named; JPEG quality 95, 4:4:4.")
-    print(f"ours/peer: our one-worker wall time over the peer's (below 1: we are faster).\n")
-    print(f"{'corpus':<36} {'tool':<30} {'wall s':>8} {'CPU s':>8} {'peak MB':>8} {'ours/peer':>10}")
+    print("ours/peer: our one-worker wall time over the peer's (below 1: we are faster).")
+    print("x floor: wall time over libjpeg-turbo's alone encoding the same decoded frames.\n")
+    print(f"{'corpus':<40} {'tool':<30} {'wall s':>8} {'CPU s':>8} {'peak MB':>8} {'ours/peer':>10} {'x floor':>8}")
     verdicts = []
-    for title, _, tools in sets:
+    for title, _, _, tools in sets:
         ours = medians(results[(title, tools[0][0])])
         all_cores = medians(results[(title, ALL_CORES)])
+        floor = medians(results[(title, "floor")])[0] if (title, "floor") in results else None
+        if floor:
+            print(f"{title:<40} {'floor (libjpeg-turbo alone)':<30} {floor:8.2f}")
         for index, (name, _) in enumerate(tools):
             wall, cpu, peak = medians(results[(title, name)])
-            ratio = f"{ours[0] / wall:10.2f}" if index else ""
+            ratio = f"{ours[0] / wall:10.2f}" if index else f"{'':10}"
+            floored = f"{wall / floor:8.2f}" if floor else ""
             if name == ALL_CORES:
                 gain = ours[0] / wall
-                verdicts.append((f"{title}: all cores {gain:.2f}x as fast as one worker (at least 1.7x)",
-                                 gain >= 1.7))
+                need = 1.8 if title.startswith(("one animation", "mixed")) else 1.7
+                verdicts.append((f"{title}: all cores {gain:.2f}x as fast as one worker (at least {need}x)",
+                                 gain >= need))
+                if title.startswith("one animation"):
+                    verdicts.append((f"{title}: peak memory on all cores {peak / ours[2]:.2f}x one worker's"
+                                     " (at most 2x)", peak <= 2 * ours[2]))
             elif index:
                 verdicts.append((f"{title}: all cores {wall / all_cores[0]:.2f}x as fast as {name}"
                                  " (faster)", all_cores[0] < wall))
-            print(f"{title if index == 0 else '':<36} {name:<30} {wall:8.2f} {cpu:8.2f} {peak:8.1f} {ratio}")
+            print(f"{title if index == 0 and not floor else '':<40} {name:<30} {wall:8.2f} {cpu:8.2f} {peak:8.1f} {ratio} {floored}")
             if name.startswith("ImageMagick"):
                 speedup = wall / ours[0]
                 need = 1.5 if title.startswith("static") else 2.0
                 verdicts.append((f"{title}: {speedup:.2f}x as fast as {name} (at least {need}x)", speedup >= need))
-            elif name == "Pillow":
+            elif name == "Pillow" and title.startswith(("static", "animations")):
                 # One worker against Pillow, which decodes and encodes about
                 # as fast as its libraries allow.
                 most = 0.90 if title.startswith("static") else 0.75
                 verdicts.append((f"{title}: {ours[0] / wall:.2f}x Pillow's time (at most {most:.2f}x)",
                                  ours[0] / wall <= most))
+            elif name in ("Pillow", "libvips"):
+                verdicts.append((f"{title}: one worker {ours[0] / wall:.2f}x {name}'s time (ahead)",
+                                 ours[0] < wall))
+        if floor:
+            # Where the time goes besides encoding: decoding, composing, writing.
+            most = 1.6 if title.startswith("static") else 1.2
+            verdicts.append((f"{title}: one worker {ours[0] / floor:.2f}x the floor (expected at most {most}x)",
+                             ours[0] <= most * floor))
         print()
 
     print("ziridudadu, one animation per run, 320x240: wall time per frame in ms")
