@@ -239,15 +239,64 @@ FIBITMAP* GifComposer::view(int index) {
         restart(0);
     }
     skipToLastCover(index);
+    restoreKey(index);
     while (next_ < index) {
         if (!compose(next_, false)) {
             return nullptr;
         }
+        keepKey();
     }
     if (!compose(index, true)) {
         return nullptr;
     }
+    keepKey();
     return canvas_.get();
+}
+
+void GifComposer::keepKeyFrames(int every) {
+    keyEvery_ = std::max(every, 0);
+    keys_.clear();
+    keyBytes_ = 0;
+}
+
+// Key frames hold the canvas once every keyEvery_ frames, up to this much
+// memory in all.
+constexpr size_t kMostKeyBytes = size_t{128} << 20;
+
+void GifComposer::keepKey() {
+    if (keyEvery_ == 0 || next_ % keyEvery_ != 0 || keys_.count(next_)) {
+        return;
+    }
+    const size_t bytes =
+        size_t{FreeImage_GetPitch(canvas_.get())} * FreeImage_GetHeight(canvas_.get()) +
+        saved_.size();
+    if (keyBytes_ + bytes > kMostKeyBytes) {
+        return;
+    }
+    Bitmap copy(FreeImage_Clone(canvas_.get()));
+    if (!copy) {
+        return;
+    }
+    keys_[next_] = {std::move(copy), pending_, pendingArea_, unfilled_, saved_};
+    keyBytes_ += bytes;
+}
+
+// Starts from the last key frame at or before `index` when it lies ahead of
+// the canvas as it stands.
+void GifComposer::restoreKey(int index) {
+    auto key = keys_.upper_bound(index);
+    if (key == keys_.begin() || (--key)->first <= next_) {
+        return;
+    }
+    const Key& held = key->second;
+    const size_t bytes =
+        size_t{FreeImage_GetPitch(canvas_.get())} * FreeImage_GetHeight(canvas_.get());
+    std::memcpy(FreeImage_GetBits(canvas_.get()), FreeImage_GetBits(held.canvas.get()), bytes);
+    next_ = key->first;
+    pending_ = held.pending;
+    pendingArea_ = held.pendingArea;
+    unfilled_ = held.unfilled;
+    saved_ = held.saved;
 }
 
 // The canvas is half drawn: the next frame asked for starts over.

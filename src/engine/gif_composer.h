@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,12 @@ public:
     // before the next call; null as frame() gives null.
     FIBITMAP* view(int index);
 
+    // Keeps the canvas as it stands before every `every`th frame (0: none,
+    // the default) while frames are composed, so that a frame asked for out
+    // of order starts from the nearest one at or before it instead of from
+    // the first: for a viewer going back and forth in a long animation.
+    void keepKeyFrames(int every);
+
     // After a null frame: a short reason naming the frame as a user counts
     // them, from 1 ("cannot decode frame 3", "cannot compose frame 1: ...").
     const std::string& failure() const { return failure_; }
@@ -104,6 +111,8 @@ private:
     int rowsNeeded(int index, const Rect& area) const;
     const uint8_t* imageBytes(int index);
     bool givesAPixel(int index);
+    void keepKey();
+    void restoreKey(int index);
     bool whole(int index);
     Bitmap fail(std::string reason, FailureCode code = FailureCode::DecodeFailed);
     void warn(int index, const std::string& text);
@@ -133,6 +142,18 @@ private:
     FailureCode failureCode_ = FailureCode::NotAGif;
     std::string undecodable_; // why draw() found no pixel to draw
     std::vector<std::string> warnings_;
+
+    // The state before frame `first` of the map, for keepKeyFrames.
+    struct Key {
+        Bitmap canvas;
+        GifDisposal pending;
+        Rect pendingArea;
+        bool unfilled;
+        std::vector<BYTE> saved;
+    };
+    int keyEvery_ = 0;
+    std::map<int, Key> keys_;
+    size_t keyBytes_ = 0;
 };
 
 } // namespace zd

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <mutex>
+
+#include <sys/stat.h>
 
 namespace zd {
 
@@ -18,6 +22,71 @@ int WidthOf(FIBITMAP* image) {
 int HeightOf(FIBITMAP* image) {
     return image ? static_cast<int>(FreeImage_GetHeight(image)) : 0;
 }
+
+// The composer of the file previewed last, kept with its key frames: a
+// viewer stepping through a long animation asks for one frame after
+// another, and each starts from the nearest key frame, not from frame 1.
+// It is used again only for the same file, unchanged on the disk, composed
+// at the same depth and budget.
+class LastSource {
+public:
+    std::unique_ptr<GifComposer> take(const std::string& path, int depth, int64_t budget) {
+        const Identity wanted = IdentityOf(path, depth, budget);
+        {
+            std::lock_guard lock(guard_);
+            if (composer_ && wanted.known && wanted == identity_) {
+                return std::move(composer_);
+            }
+        }
+        auto composer = std::make_unique<GifComposer>(path, budget, depth);
+        composer->keepKeyFrames(kKeyEvery);
+        return composer;
+    }
+
+    void giveBack(std::unique_ptr<GifComposer> composer, const std::string& path, int depth,
+                  int64_t budget) {
+        const Identity identity = IdentityOf(path, depth, budget);
+        std::lock_guard lock(guard_);
+        identity_ = identity;
+        composer_ = std::move(composer);
+    }
+
+private:
+    static constexpr int kKeyEvery = 32;
+
+    struct Identity {
+        bool known = false;
+        std::string path;
+        int depth = 0;
+        int64_t budget = 0;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        bool operator==(const Identity& other) const {
+            return known == other.known && path == other.path && depth == other.depth &&
+                   budget == other.budget && device == other.device && inode == other.inode &&
+                   size == other.size && modified.tv_sec == other.modified.tv_sec &&
+                   modified.tv_nsec == other.modified.tv_nsec;
+        }
+    };
+
+    static Identity IdentityOf(const std::string& path, int depth, int64_t budget) {
+        Identity identity;
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0) {
+            identity = {true,          path,          depth,          budget,
+                        status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+        }
+        return identity;
+    }
+
+    std::mutex guard_;
+    Identity identity_;
+    std::unique_ptr<GifComposer> composer_;
+};
+
+LastSource lastSource;
 
 Failure FrameFailure(FailureCode code, const std::string& path, int index, std::string what) {
     return {code, path, std::move(what), index + 1};
@@ -32,7 +101,23 @@ void MakePreview(const ConversionJob& run, const std::string& path, int frameInd
         return;
     }
     const bool direct = EncodesComposedFrames(run);
-    GifComposer source(path, run.pixelBudget, direct ? 24 : kComposedDepth);
+    const int depth = direct ? 24 : kComposedDepth;
+    std::unique_ptr<GifComposer> kept = lastSource.take(path, depth, run.pixelBudget);
+    GifComposer& source = *kept;
+    // Kept for the next frame asked for, whatever happens to this one.
+    struct GiveBack {
+        std::unique_ptr<GifComposer>& kept;
+        const std::string& path;
+        int depth;
+        int64_t budget;
+        // Warnings gather as frames are composed: a file with any is
+        // composed afresh, so a frame shows only those of the frames to it.
+        ~GiveBack() {
+            if (kept->warnings().empty()) {
+                lastSource.giveBack(std::move(kept), path, depth, budget);
+            }
+        }
+    } giveBack{kept, path, depth, run.pixelBudget};
     const int count = source.pageCount();
     if (count <= 0) {
         result.status =

@@ -516,6 +516,37 @@ TEST(GifComposerTest, SaysWhatItMendedInFilesOtherReadersRead) {
     }
 }
 
+// Frames asked for out of order start from the nearest key frame, and are
+// those composed in order, whatever the disposals in between.
+TEST(GifComposerTest, KeyFramesGiveTheFramesComposedInOrder) {
+    const std::pair<const char*, int> files[] = {{"pillow_dispose_prev.gif", 2},
+                                                 {"pillow_dispose_bgnd.gif", 2},
+                                                 {"wuffs_gifplayer-muybridge.gif", 32}};
+    for (const auto& [name, every] : files) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(ZD_FIXTURES "/") + name;
+        GifComposer inOrder(path);
+        const int count = inOrder.pageCount();
+        // Frame every - 1 shown first leaves its disposal owed in the key
+        // frame after it, which frame every + 1 then needs.
+        const std::vector<int> asked = {every - 1, 0,         every + 1, count - 1, 0,
+                                        count / 2, count - 2, 1,         count / 3, count - 1};
+        std::map<int, Bitmap> expected;
+        for (int index = 0; index < count; ++index) {
+            if (std::find(asked.begin(), asked.end(), index) != asked.end()) {
+                expected[index] = inOrder.frame(index);
+            } else {
+                ASSERT_TRUE(inOrder.view(index));
+            }
+        }
+        GifComposer keyed(path);
+        keyed.keepKeyFrames(every);
+        for (int index : asked) {
+            EXPECT_EQ(Difference(keyed.frame(index), expected[index]), "") << "frame " << index;
+        }
+    }
+}
+
 // An interlaced image 2 to 4 rows high has rows in its third and fourth
 // passes only; FreeImage stops after the second pass and leaves them at
 // colour 0. Every row is drawn.
