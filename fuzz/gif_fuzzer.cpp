@@ -4,7 +4,9 @@
 // decodes a frame without drawing it to learn whether it covers the
 // screen), as a conversion of all frames or of one frame asks for them, at
 // both depths the composer draws at. The two ways must give the same last frame: a
-// difference is a finding.
+// difference is a finding. The in-order composer keeps key frames, and the
+// middle frame asked for again after the last (from the key before it) must
+// be the one it gave in order.
 
 #include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
@@ -56,10 +58,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // written when the chain leaves them alone.
     for (int depth : {32, 24}) {
         zd::GifComposer composer(path, budget, depth);
+        composer.keepKeyFrames(2);
         const int count = std::min(composer.pageCount(), kMostFrames);
         zd::Bitmap last;
+        zd::Bitmap middle;
         for (int index = 0; index < count; ++index) {
             last = composer.frame(index);
+            if (index == count / 2 && last) {
+                middle.reset(FreeImage_Clone(last.get()));
+            }
+        }
+        if (count > 2 && middle) {
+            const zd::Bitmap again = composer.frame(count / 2);
+            if (!Same(middle.get(), again.get())) {
+                std::abort();
+            }
         }
         if (count > 1) {
             zd::GifComposer alone(path, budget, depth);
