@@ -61,10 +61,17 @@ protected:
             ->setEditText(QString::fromStdString(folder));
     }
     ConvertDialog* dialog() const { return window_->findChild<ConvertDialog*>(); }
+    // What the progress window shows at the end, and the status bar behind it.
+    struct End {
+        QString title;
+        QString label;
+        QString failed; // the count of failed files; empty when hidden
+        QString status;
+    };
     // Converts, doing `whileRunning` with the progress window open; returns
-    // the window's title and label at the end.
-    std::pair<QString, QString> convert(std::function<void(ConvertDialog&)> whileRunning = {}) {
-        std::pair<QString, QString> end;
+    // what it shows at the end, before OK.
+    End convert(std::function<void(ConvertDialog&)> whileRunning = {}) {
+        End end;
         Soon([&] {
             ASSERT_TRUE(WaitUntil([&] { return dialog() != nullptr; }));
             ConvertDialog& window = *dialog();
@@ -73,8 +80,10 @@ protected:
             }
             auto* ok = window.findChild<QPushButton*>(QStringLiteral("ok"));
             ASSERT_TRUE(WaitUntil([&] { return ok->isEnabled(); }, 30000));
+            auto* failed = window.findChild<QLabel*>(QStringLiteral("failedCount"));
             end = {window.windowTitle(),
-                   window.findChild<QLabel*>(QStringLiteral("currentFile"))->text()};
+                   window.findChild<QLabel*>(QStringLiteral("currentFile"))->text(),
+                   failed->isVisible() ? failed->text() : QString(), window_->statusText()};
             ok->click();
         });
         window_->runCommand(Command::Convert);
@@ -161,9 +170,12 @@ TEST_F(ConvertTest, ChecksRefuseWithTheirWarningAndStatus) {
 TEST_F(ConvertTest, ConvertsWhatTheConsoleConverts) {
     addFolder(6);
     setOutputFolder(dir_ / "out"); // no "/": the folder gets one
-    const auto [title, label] = convert();
-    EXPECT_EQ(title, "Conversion complete (6/6)");
-    EXPECT_EQ(label, "Files converted: 6 of 6");
+    const End end = convert();
+    EXPECT_EQ(end.title, "Conversion complete (6/6)");
+    EXPECT_EQ(end.label, "Files converted: 6 of 6");
+    EXPECT_EQ(end.failed, "");
+    // Behind the totals, not only once they are closed.
+    EXPECT_EQ(end.status, "Conversion complete");
     EXPECT_EQ(window_->statusText(), "Conversion complete");
     EXPECT_EQ(records_.interface.recentOutFolders.substr(0, (dir_ / "out/").size()), dir_ / "out/");
     fs::create_directories(dir_ / "console");
@@ -180,12 +192,13 @@ TEST_F(ConvertTest, StopQuestionAnsweredYesStopsAfterTheFileInHand) {
     addFolder(10, 40, 320, 240);
     setOutputFolder(dir_ / "out");
     seam_.answers = {true};
-    const auto [title, label] = convert([&](ConvertDialog& window) {
+    const End end = convert([&](ConvertDialog& window) {
         ASSERT_TRUE(WaitUntil([&] { return window.windowTitle() == "Converting (3/10)"; }, 30000));
         window.reject();
     });
-    EXPECT_EQ(title, "Conversion stopped (3/10)");
-    EXPECT_EQ(label, "Conversion stopped");
+    EXPECT_EQ(end.title, "Conversion stopped (3/10)");
+    EXPECT_EQ(end.label, "Conversion stopped");
+    EXPECT_EQ(end.status, "Conversion stopped");
     EXPECT_EQ(window_->statusText(), "Conversion stopped");
     ASSERT_EQ(seam_.questions.size(), 1u);
     EXPECT_EQ(seam_.questions[0].text, "Do you want to break the conversion?");
@@ -197,9 +210,9 @@ TEST_F(ConvertTest, StopQuestionAnsweredNoLetsTheRunFinish) {
     addFolder(4, 20, 160, 120);
     setOutputFolder(dir_ / "out");
     seam_.answers = {false};
-    const auto [title, label] = convert([&](ConvertDialog& window) { window.reject(); });
-    EXPECT_EQ(title, "Conversion complete (4/4)");
-    EXPECT_EQ(label, "Files converted: 4 of 4");
+    const End end = convert([&](ConvertDialog& window) { window.reject(); });
+    EXPECT_EQ(end.title, "Conversion complete (4/4)");
+    EXPECT_EQ(end.label, "Files converted: 4 of 4");
 }
 
 TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
@@ -213,7 +226,7 @@ TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
     setOutputFolder(dir_ / "out");
     std::vector<std::pair<QString, QString>> rows;
     bool okHasFocus = false;
-    const auto [title, label] = convert([&](ConvertDialog& window) {
+    const End end = convert([&](ConvertDialog& window) {
         auto* failures = window.findChild<QPushButton*>(QStringLiteral("failures"));
         ASSERT_TRUE(WaitUntil([&] { return failures->isVisible(); }, 30000));
         Soon([&] {
@@ -232,7 +245,11 @@ TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
         failures->click();
         okHasFocus = window.focusWidget() == window.findChild<QPushButton*>(QStringLiteral("ok"));
     });
-    EXPECT_EQ(label, "Files converted: 2 of 3, 1 failed");
+    // The totals as the table words them; the failed count on a line of its
+    // own, under the bar.
+    EXPECT_EQ(end.label, "Files converted: 2 of 3");
+    EXPECT_EQ(end.failed, "1 failed");
+    EXPECT_EQ(end.status, "Conversion complete");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], std::make_pair(broken, reason));
     EXPECT_EQ(seam_.clipboard, std::vector<QString>{broken + "\t" + reason + "\n"});
@@ -249,7 +266,7 @@ TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
                   failed ? broken + "\n" + reason : index.data().toString());
     }
     ASSERT_TRUE(test::WriteGif(dir_ / "in/broken.gif", 1, 8, 8));
-    EXPECT_EQ(convert().second, "Files converted: 3 of 3");
+    EXPECT_EQ(convert().label, "Files converted: 3 of 3");
     for (int row = 0; row < model->rowCount(); ++row) {
         EXPECT_TRUE(model->index(row, 0).data(Qt::DecorationRole).isNull()) << row;
     }
