@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTreeView>
 #include <filesystem>
@@ -255,16 +256,47 @@ TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
     EXPECT_EQ(seam_.clipboard, std::vector<QString>{broken + "\t" + reason + "\n"});
     EXPECT_TRUE(okHasFocus) << "Enter would open the list again";
 
-    // The list marks the failed row, with the reason under its path, until
-    // the next run.
+    // The list marks the failed row with a sign, with the reason under its
+    // path for the mouse and for a screen reader, until the next run. The
+    // other rows keep the sign's room, so that all paths start in one column.
     const QAbstractItemModel* model = window_->fileList()->model();
+    auto blank = [](const QModelIndex& index) {
+        const QImage picture =
+            qvariant_cast<QIcon>(index.data(Qt::DecorationRole)).pixmap(16).toImage();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) != 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    int failedRow = -1;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, 0);
         const bool failed = index.data().toString() == broken;
-        EXPECT_EQ(!index.data(Qt::DecorationRole).isNull(), failed) << row;
-        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(),
-                  failed ? broken + "\n" + reason : index.data().toString());
+        failedRow = failed ? row : failedRow;
+        EXPECT_FALSE(index.data(Qt::DecorationRole).isNull()) << row;
+        EXPECT_EQ(blank(index), !failed) << row;
+        const QString whole = failed ? broken + "\n" + reason : index.data().toString();
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), whole);
+        EXPECT_EQ(index.data(Qt::AccessibleDescriptionRole).toString(), whole);
     }
+    ASSERT_GE(failedRow, 0);
+
+    // From the keyboard: the status bar says why while the failed row is
+    // current, and shows its own line again once another row is.
+    QTreeView* list = window_->fileList();
+    list->setFocus();
+    list->setCurrentIndex(model->index(failedRow == 0 ? 1 : 0, 0));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "");
+    list->setCurrentIndex(model->index(failedRow, 0));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "broken.gif: " + reason);
+    QTest::keyClick(list, failedRow == 0 ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "");
+    EXPECT_EQ(window_->statusText(), "Conversion complete");
+
     ASSERT_TRUE(test::WriteGif(dir_ / "in/broken.gif", 1, 8, 8));
     EXPECT_EQ(convert().label, "Files converted: 3 of 3");
     for (int row = 0; row < model->rowCount(); ++row) {
