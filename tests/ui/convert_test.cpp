@@ -329,5 +329,32 @@ TEST(FailedFilesWindowTest, ThousandsOfFailuresFitTheScreenAndScroll) {
     EXPECT_EQ(window.copyText().count(QLatin1Char('\n')), 1000);
 }
 
+// In a narrow window the reasons keep their words and the paths give way,
+// shortened in the middle.
+TEST(FailedFilesWindowTest, LongPathsGiveWayToTheirReasons) {
+    test::EnsureApplication();
+    BuildStringTable();
+    std::vector<FileOutcome> failures(2);
+    for (size_t i = 0; i < failures.size(); ++i) {
+        failures[i].inputPath = "/photos/" + std::string(200, 'x') + std::to_string(i) + ".gif";
+        failures[i].failures = {
+            Failure{FailureCode::NotAGif, failures[i].inputPath,
+                    "cannot read it as a GIF: the file ends before its trailer"}};
+    }
+    RecordingSeam seam;
+    FailedFilesWindow window(nullptr, seam, failures);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(600, 300);
+    QTest::qWait(20);
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("failedFilesTable"));
+    const int reasonText = table->fontMetrics().horizontalAdvance(table->item(0, 1)->text());
+    EXPECT_GE(table->columnWidth(1), reasonText);
+    EXPECT_LE(table->columnWidth(0) + table->columnWidth(1), table->viewport()->width());
+    EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(table->item(0, 0)->data(Qt::AccessibleDescriptionRole).toString(),
+              table->item(0, 0)->text());
+}
+
 } // namespace
 } // namespace zd
