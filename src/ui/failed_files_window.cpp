@@ -5,6 +5,7 @@
 #include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -75,6 +76,8 @@ FailedFilesWindow::FailedFilesWindow(QWidget* parent, DesktopSeam& seam,
     reasonWidth_ = table_->columnWidth(1);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The columns follow the room the table has, whatever gives it.
+    table_->viewport()->installEventFilter(this);
 
     auto* buttons = new QDialogButtonBox(this);
     auto* copy = buttons->addButton(UiText("Dialog", "Copy"), QDialogButtonBox::ActionRole);
@@ -119,9 +122,11 @@ void FailedFilesWindow::fitToScreen() {
     setMaximumSize(available.size());
 }
 
-void FailedFilesWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    fitColumns();
+bool FailedFilesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // The reasons have the room they need as long as the paths keep a third of

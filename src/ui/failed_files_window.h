@@ -25,7 +25,7 @@ public:
     QString copyText() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitToScreen();

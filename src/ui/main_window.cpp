@@ -220,8 +220,12 @@ void MainWindow::showCurrentReason() {
         statusBar()->clearMessage();
         return;
     }
-    // Shown over the status line, which comes back when the row is left.
-    statusBar()->showMessage(ToQString(FileNameOf(model_->path(current.row())) + ": " + *reason));
+    // Shown over the status line, which comes back when the row is left;
+    // shortened to the room beside the file count, the whole of it in the
+    // row's tooltip and accessible description.
+    const int room = statusBar()->contentsRect().width() - fileCount_->width() - 16;
+    statusBar()->showMessage(
+        statusBar()->fontMetrics().elidedText(ToQString(*reason), Qt::ElideRight, room));
 }
 
 void MainWindow::showAddedFiles() {

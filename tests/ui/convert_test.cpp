@@ -292,7 +292,10 @@ TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
     list->setCurrentIndex(model->index(failedRow == 0 ? 1 : 0, 0));
     EXPECT_EQ(window_->statusBar()->currentMessage(), "");
     list->setCurrentIndex(model->index(failedRow, 0));
-    EXPECT_EQ(window_->statusBar()->currentMessage(), "broken.gif: " + reason);
+    window_->resize(1000, window_->height()); // room for the whole reason
+    list->setCurrentIndex(model->index(failedRow == 0 ? 1 : 0, 0));
+    list->setCurrentIndex(model->index(failedRow, 0));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), reason);
     QTest::keyClick(list, failedRow == 0 ? Qt::Key_Down : Qt::Key_Up);
     EXPECT_EQ(window_->statusBar()->currentMessage(), "");
     EXPECT_EQ(window_->statusText(), "Conversion complete");
