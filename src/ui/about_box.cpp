@@ -87,7 +87,7 @@ AboutBox::AboutBox(QWidget* parent, DesktopSeam& seam) : QDialog(parent) {
     // row as tall as its text; the window grows around them.
     const QSize line = FittedSize(title, {320, 20}).expandedTo(FittedSize(rights, {320, 20}));
     const QSize caption =
-        FittedSize(webLabel, {60, 20}).expandedTo(FittedSize(mailLabel, {60, 20}));
+        FittedCaptionSize(webLabel, {60, 20}).expandedTo(FittedCaptionSize(mailLabel, {60, 20}));
     const QSize link = FittedSize(web, {215, 20}).expandedTo(FittedSize(mail, {215, 20}));
     const QSize button = FittedSize(ok, {80, 25});
     const int linkRow = std::max(caption.height(), link.height());

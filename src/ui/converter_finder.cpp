@@ -62,8 +62,8 @@ ConverterFinder::ConverterFinder(QWidget* parent, DesktopSeam& seam)
     // the row as tall as its text.
     const QFontMetrics metrics(from_->font());
     const int row = std::max(20, metrics.height() + 4);
-    const QSize fromSize = FittedSize(fromLabel, {40, row});
-    const QSize toSize = FittedSize(toLabel, {30, row});
+    const QSize fromSize = FittedCaptionSize(fromLabel, {40, row});
+    const QSize toSize = FittedCaptionSize(toLabel, {30, row});
     const int field = std::max(80, 10 * metrics.averageCharWidth());
     const QSize button = FittedSize(searchButton, {80, 25});
     const int top = 20;

@@ -22,4 +22,8 @@ QSize FittedSize(const QWidget* control, QSize usual) {
     return usual.expandedTo(control->sizeHint());
 }
 
+QSize FittedCaptionSize(const QWidget* caption, QSize usual) {
+    return usual.expandedTo(caption->sizeHint() + QSize(6, 0));
+}
+
 } // namespace zd

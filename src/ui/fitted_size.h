@@ -13,5 +13,8 @@ namespace zd {
 // labels (plain and rich text), check boxes, and buttons, whose text gets
 // some room on either side and whose height follows the font.
 QSize FittedSize(const QWidget* control, QSize usual);
+// The same for a caption that stands left of its control: a few pixels more,
+// so that the two never touch.
+QSize FittedCaptionSize(const QWidget* caption, QSize usual);
 
 } // namespace zd

@@ -223,7 +223,8 @@ void MainWindow::showCurrentReason() {
     // Shown over the status line, which comes back when the row is left;
     // shortened to the room beside the file count, the whole of it in the
     // row's tooltip and accessible description.
-    const int room = statusBar()->contentsRect().width() - fileCount_->width() - 16;
+    showFileCount(); // the selection may have changed with the row
+    const int room = statusBar()->contentsRect().width() - fileCount_->sizeHint().width() - 24;
     statusBar()->showMessage(
         statusBar()->fontMetrics().elidedText(ToQString(*reason), Qt::ElideRight, room));
 }
