@@ -178,6 +178,13 @@ int main(int argc, char** argv) {
     Save("preview-small");
     files->setCurrentIndex(window.model().index(0, 0));
     Save("preview-large");
+    // Moved and made smaller, closed, opened again: where it was left.
+    window.preview()->setGeometry(60, 420, 600, 380);
+    Wait(300);
+    window.preview()->close();
+    Wait(300);
+    window.previewAction()->trigger();
+    Save("preview-reopened");
     window.preview()->close();
 
     // The uninstall prompt is a start of its own.
