@@ -2,7 +2,6 @@
 
 #include "app/program_start.h"
 #include "app/select_mode.h"
-#include "cli/exit_status.h"
 
 #include <string>
 #include <vector>
@@ -12,16 +11,17 @@ namespace zd {
 int RunProgram(int argc, char** argv, WindowOpener openWindow) {
     const ProgramStart started;
     const Start start = ReadStart(std::vector<std::string>(argv + 1, argv + argc));
-    const bool console = start.kind != Start::Window;
-    InstanceLock lock;
-    const LockStatus locked =
-        TakeInstanceLock(lock, console ? LockMode::Shared : LockMode::Exclusive);
-    if (locked == LockStatus::HeldByOther) {
-        // A second desktop start ends quietly; a console call says why it
-        // did nothing.
-        return console ? RefuseSecondInstance() : kExitSuccess;
+    if (start.kind == Start::Window) {
+        // The window's program takes the lock itself: it opens the window,
+        // or hands the files this start names to the window that is open.
+        return openWindow(argc, argv);
     }
-    return console ? RunConsoleStart(start) : openWindow(argc, argv);
+    InstanceLock lock;
+    if (TakeInstanceLock(lock, LockMode::Shared) == LockStatus::HeldByOther) {
+        // A console call says why it did nothing.
+        return RefuseSecondInstance();
+    }
+    return RunConsoleStart(start);
 }
 
 } // namespace zd

@@ -2,8 +2,9 @@
 
 namespace zd {
 
-// Opens the window a start asks for (see WindowStartOf) and returns the exit
-// status. The caller holds the single-instance lock.
+// Opens the window a start asks for (see WindowStartOf), or hands its files
+// to the window that is open, and returns the exit status. It takes the
+// single-instance lock itself.
 using WindowOpener = int (*)(int argc, char** argv);
 
 // The whole life of the process; returns its exit status. Windows are left

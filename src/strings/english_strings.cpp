@@ -366,6 +366,8 @@ constexpr StringPair kEnglish[] = {
     {"No file", "Select a file in the list to see it here."},
     {"Working", "Working..."},
     {"Failed", "This file cannot be converted: %s1%"},
+    {"Not read", "This file cannot be read."},
+    {"Not converted", "This file cannot be converted."},
     {"Pixels", "%s1% x %s2%"},
     {"One frame", "%s1%, 1 frame"},
     {"Frames", "%s1%, %s2% frames"},

@@ -3,6 +3,7 @@
 #include "settings/identity.h"
 #include "ui/button_mnemonics.h"
 #include "ui/desktop_seam.h"
+#include "ui/fitted_size.h"
 #include "ui/theme_images.h"
 #include "ui/ui_text.h"
 
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace zd {
 
@@ -39,17 +42,15 @@ AboutBox::AboutBox(QWidget* parent, DesktopSeam& seam) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(UiText("About", "Title"));
     setModal(true);
-    setFixedSize(kWidth, kHeight);
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("aboutPicture"));
     picture->setPixmap(AboutPicture(devicePixelRatioF()));
-    picture->setGeometry(0, 0, kWidth, 40);
+    picture->setAlignment(Qt::AlignCenter);
 
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(0, 40, kWidth, 2);
 
     auto* title = new QLabel(ToQString(TitleText()), this);
     title->setObjectName(QStringLiteral("aboutTitle"));
@@ -57,34 +58,55 @@ AboutBox::AboutBox(QWidget* parent, DesktopSeam& seam) : QDialog(parent) {
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    title->setGeometry(20, 50, 320, 20);
 
     auto* rights = new QLabel(ToQString(std::string(kCopyright) + ". All rights reserved."), this);
     rights->setObjectName(QStringLiteral("aboutRights"));
     rights->setAlignment(Qt::AlignCenter);
-    rights->setGeometry(20, 70, 320, 20);
 
     auto* webLabel = new QLabel(UiText("About", "Website"), this);
-    webLabel->setGeometry(80, 100, 60, 20);
+    webLabel->setObjectName(QStringLiteral("aboutWebsiteLabel"));
     auto* web = LinkLabel(this, QString::fromLatin1(kWebAddress),
                           QUrl(QString::fromLatin1(kWebAddress)), seam);
     web->setObjectName(QStringLiteral("aboutWebsite"));
-    web->setGeometry(140, 100, 215, 20);
 
     auto* mailLabel = new QLabel(UiText("About", "Email"), this);
-    mailLabel->setGeometry(80, 120, 60, 20);
+    mailLabel->setObjectName(QStringLiteral("aboutEmailLabel"));
     auto* mail =
         LinkLabel(this, QString::fromLatin1(kSupportMail),
                   QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail)), seam);
     mail->setObjectName(QStringLiteral("aboutEmail"));
-    mail->setGeometry(140, 120, 215, 20);
 
     auto* ok = new QPushButton(UiText("Dialog", "OK"), this);
     ok->setObjectName(QStringLiteral("aboutOk"));
-    ok->setGeometry(80, 200, 80, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     GiveButtonsMnemonics({ok});
+
+    // 360 x 240 at the usual font. A larger one widens the centred lines,
+    // the label column and the links as their texts need, and makes every
+    // row as tall as its text; the window grows around them.
+    const QSize line = FittedSize(title, {320, 20}).expandedTo(FittedSize(rights, {320, 20}));
+    const QSize caption =
+        FittedCaptionSize(webLabel, {60, 20}).expandedTo(FittedCaptionSize(mailLabel, {60, 20}));
+    const QSize link = FittedSize(web, {215, 20}).expandedTo(FittedSize(mail, {215, 20}));
+    const QSize button = FittedSize(ok, {80, 25});
+    const int linkRow = std::max(caption.height(), link.height());
+    const int width =
+        std::max({kWidth, line.width() + 40, 80 + caption.width() + link.width() + 5});
+    picture->setGeometry(0, 0, width, 40);
+    rule->setGeometry(0, 40, width, 2);
+    title->setGeometry((width - line.width()) / 2, 50, line.width(), line.height());
+    const int rightsTop = 50 + line.height();
+    rights->setGeometry((width - line.width()) / 2, rightsTop, line.width(), line.height());
+    const int webTop = rightsTop + line.height() + 10;
+    webLabel->setGeometry(80, webTop, caption.width(), linkRow);
+    web->setGeometry(80 + caption.width(), webTop, link.width(), linkRow);
+    const int mailTop = webTop + linkRow;
+    mailLabel->setGeometry(80, mailTop, caption.width(), linkRow);
+    mail->setGeometry(80 + caption.width(), mailTop, link.width(), linkRow);
+    const int okTop = std::max(200, mailTop + linkRow + 20);
+    ok->setGeometry(80, okTop, button.width(), button.height());
+    setFixedSize(width, std::max(kHeight, okTop + button.height() + 15));
 }
 
 } // namespace zd

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 namespace zd {
@@ -25,7 +26,8 @@ public:
 
 private:
     QPushButton* addButton(const ThemeImages& images, const char* image, const char* captionKey,
-                           int x, Choice choice);
+                           Choice choice, QLabel*& caption);
+    void placeControls(QLabel* filesCaption, QLabel* folderCaption);
 
     Choice choice_ = Choice::None;
     QPushButton* filesButton_;

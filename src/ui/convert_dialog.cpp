@@ -29,8 +29,8 @@ constexpr int kLabelWidth = 280;
 ConvertDialog::ConvertDialog(QWidget* parent, DesktopSeam& seam, const ConversionJob& job,
                              const InputList& list, NameCounters& counters)
     : QDialog(parent), seam_(seam), job_(job), list_(list), counters_(counters),
-      label_(new QLabel(this)), bar_(new QProgressBar(this)), ok_(new QPushButton(this)),
-      details_(new QPushButton(this)) {
+      label_(new QLabel(this)), failed_(new QLabel(this)), bar_(new QProgressBar(this)),
+      ok_(new QPushButton(this)), details_(new QPushButton(this)) {
     outcome_.total = static_cast<int>(list.size());
     setWindowTitle(UiText("Dialog", "Convert Progress"));
     setModal(true);
@@ -38,6 +38,10 @@ ConvertDialog::ConvertDialog(QWidget* parent, DesktopSeam& seam, const Conversio
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     label_->setObjectName(QStringLiteral("currentFile"));
+    // How many files failed: a line of its own, so that the totals read as
+    // the table has them.
+    failed_->setObjectName(QStringLiteral("failedCount"));
+    failed_->hide();
     bar_->setObjectName(QStringLiteral("convertBar"));
     bar_->setRange(0, outcome_.total + 1);
     bar_->setValue(0);
@@ -55,12 +59,13 @@ ConvertDialog::ConvertDialog(QWidget* parent, DesktopSeam& seam, const Conversio
     connect(details_, &QPushButton::clicked, this, &ConvertDialog::showFailures);
     GiveButtonsMnemonics({ok_, details_});
     characterWidth_ = AverageCharacterWidth(label_->font());
-    placeControls();
+    placeControls(false);
 }
 
 // 300 x 110 at the usual font; a larger font widens the label by as many
-// characters and makes the rows as tall as the text needs.
-void ConvertDialog::placeControls() {
+// characters and makes the rows as tall as the text needs. The failed count
+// adds a row under the bar.
+void ConvertDialog::placeControls(bool failedRow) {
     labelWidth_ = std::max(kLabelWidth, static_cast<int>(40 * characterWidth_));
     const int text = QFontMetrics(label_->font()).height();
     const int row = std::max(20, text + 4);
@@ -70,7 +75,8 @@ void ConvertDialog::placeControls() {
     const int width = labelWidth_ + 20;
     label_->setGeometry(10, 13, labelWidth_, row);
     bar_->setGeometry(10, 20 + row, labelWidth_, row);
-    const int buttonsTop = 35 + 2 * row;
+    failed_->setGeometry(10, 27 + 2 * row, labelWidth_, row);
+    const int buttonsTop = 35 + (failedRow ? 3 * row + 7 : 2 * row);
     ok_->setGeometry(width / 2 - 40, buttonsTop, 80, button);
     details_->setGeometry(width - 10 - detailsWidth, buttonsTop, detailsWidth, button);
     setFixedSize(width, buttonsTop + button + 10);
@@ -122,19 +128,22 @@ void ConvertDialog::showEnd() {
         label_->setText(UiText("Msg", "Conversion is not complete"));
     } else {
         setWindowTitle(progressTitle(UiText("Msg", "Conversion complete"), outcome_.processed));
-        std::string end =
-            Substitute(T("Msg", "Files converted"), std::to_string(outcome_.converted),
-                       std::to_string(outcome_.total));
-        if (!outcome_.failures.empty()) {
-            end += ", " + Substitute(T("Dialog", "Files failed"),
-                                     std::to_string(outcome_.failures.size()));
-        }
-        label_->setText(ToQString(end));
+        label_->setText(
+            ToQString(Substitute(T("Msg", "Files converted"), std::to_string(outcome_.converted),
+                                 std::to_string(outcome_.total))));
         bar_->setValue(outcome_.total + 1);
     }
-    details_->setVisible(!outcome_.failures.empty());
+    const bool failed = !outcome_.failures.empty();
+    if (failed) {
+        failed_->setText(ToQString(
+            Substitute(T("Dialog", "Files failed"), std::to_string(outcome_.failures.size()))));
+        placeControls(true);
+    }
+    failed_->setVisible(failed);
+    details_->setVisible(failed);
     ok_->setEnabled(true);
     ok_->setFocus();
+    emit ended(outcome_);
 }
 
 void ConvertDialog::askToStop() {

@@ -50,6 +50,10 @@ public:
     // A close request: the stop question while files convert, else closing.
     void reject() override;
 
+signals:
+    // The run has ended: the window shows its totals and waits for OK.
+    void ended(const ConvertOutcome& outcome);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -70,7 +74,8 @@ private:
     void showEnd();
     void askToStop();
     void showFailures();
-    void placeControls();
+    // `failedRow`: room for the count of failed files under the bar.
+    void placeControls(bool failedRow);
     QString progressTitle(const QString& head, int processed) const;
 
     DesktopSeam& seam_;
@@ -80,6 +85,7 @@ private:
     RunProgress progress_;
     Failures failures_;
     QLabel* label_;
+    QLabel* failed_;
     QProgressBar* bar_;
     QPushButton* ok_;
     QPushButton* details_;

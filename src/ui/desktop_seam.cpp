@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <map>
+
 namespace zd {
 
 namespace {
@@ -42,24 +44,17 @@ bool HasOpenerFor(const QUrl& url) {
 
 class QtSeam final : public DesktopSeam {
 public:
-    void showMessage(QWidget* parent, Kind kind, const QString& title,
-                     const QString& text) override {
-        switch (kind) {
-        case Kind::Warning:
-            QMessageBox::warning(parent, title, text);
-            break;
-        case Kind::Error:
-            QMessageBox::critical(parent, title, text);
-            break;
-        case Kind::Information:
-            QMessageBox::information(parent, title, text);
-            break;
-        case Kind::Question: {
-            QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok, parent);
-            box.exec();
-            break;
-        }
-        }
+    using DesktopSeam::showMessage;
+    void showMessage(QWidget* parent, Kind kind, const QString& title, const QString& text,
+                     const QString& informative) override {
+        static const std::map<Kind, QMessageBox::Icon> kIcons = {
+            {Kind::Warning, QMessageBox::Warning},
+            {Kind::Error, QMessageBox::Critical},
+            {Kind::Information, QMessageBox::Information},
+            {Kind::Question, QMessageBox::Question}};
+        QMessageBox box(kIcons.at(kind), title, text, QMessageBox::Ok, parent);
+        box.setInformativeText(informative);
+        box.exec();
     }
 
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override {

@@ -17,8 +17,14 @@ public:
 
     virtual ~DesktopSeam() = default;
 
-    virtual void showMessage(QWidget* parent, Kind kind, const QString& title,
-                             const QString& text) = 0;
+    // `informative` is what the program adds to a table's text, such as why
+    // something failed: it stands under the text in a line of its own and
+    // never changes it. Empty for none.
+    virtual void showMessage(QWidget* parent, Kind kind, const QString& title, const QString& text,
+                             const QString& informative) = 0;
+    void showMessage(QWidget* parent, Kind kind, const QString& title, const QString& text) {
+        showMessage(parent, kind, title, text, QString());
+    }
     // A yes/no question with the warning icon; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
     // The same with the question icon, for offers rather than warnings.

@@ -5,17 +5,35 @@
 #include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace zd {
+
+namespace {
+
+// A path on one line, shortened rather than wrapped.
+class OneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+};
+
+} // namespace
 
 FailedFilesWindow::FailedFilesWindow(QWidget* parent, DesktopSeam& seam,
                                      const std::vector<FileOutcome>& failures)
@@ -34,20 +52,32 @@ FailedFilesWindow::FailedFilesWindow(QWidget* parent, DesktopSeam& seam,
         const int row = static_cast<int>(i);
         auto* file = new QTableWidgetItem(ToQString(failures[i].inputPath));
         auto* reason = new QTableWidgetItem(ToQString(failures[i].reason()));
-        // Long paths and reasons are cut on the screen; the tooltip and Copy
-        // give them whole.
-        file->setToolTip(file->text());
-        reason->setToolTip(reason->text());
+        // Long paths are cut in the middle on the screen; the tooltip, a
+        // screen reader and Copy have them whole.
+        for (QTableWidgetItem* item : {file, reason}) {
+            item->setToolTip(item->text());
+            item->setData(Qt::AccessibleDescriptionRole, item->text());
+        }
         table_->setItem(row, 0, file);
         table_->setItem(row, 1, reason);
     }
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setWordWrap(false);
+    // Paths give way, shortened in the middle where the folders are; a
+    // reason is what the window is for: it keeps its words, wrapped when
+    // the window is narrow.
+    table_->setTextElideMode(Qt::ElideMiddle);
+    table_->setItemDelegateForColumn(0, new OneLineDelegate(table_));
+    table_->setWordWrap(true);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
     table_->resizeColumnsToContents();
+    pathWidth_ = table_->columnWidth(0);
+    reasonWidth_ = table_->columnWidth(1);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The columns follow the room the table has, whatever gives it.
+    table_->viewport()->installEventFilter(this);
 
     auto* buttons = new QDialogButtonBox(this);
     auto* copy = buttons->addButton(UiText("Dialog", "Copy"), QDialogButtonBox::ActionRole);
@@ -90,6 +120,21 @@ void FailedFilesWindow::fitToScreen() {
     resize(std::clamp(width, 480, available.width() * 9 / 10),
            std::clamp(wanted, 240, available.height() * 8 / 10));
     setMaximumSize(available.size());
+}
+
+bool FailedFilesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The reasons have the room they need as long as the paths keep a third of
+// the width; the paths have what is left, up to their own width.
+void FailedFilesWindow::fitColumns() {
+    const int room = table_->viewport()->width();
+    const int path = std::clamp(room - reasonWidth_, room / 3, std::max(room / 3, pathWidth_));
+    table_->setColumnWidth(0, path);
 }
 
 } // namespace zd

@@ -24,11 +24,17 @@ public:
     // The lines Copy puts on the clipboard.
     QString copyText() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fitToScreen();
+    void fitColumns();
 
     DesktopSeam& seam_;
     QTableWidget* table_;
+    int pathWidth_ = 0;   // what the longest path needs
+    int reasonWidth_ = 0; // what the longest reason needs
 };
 
 } // namespace zd

@@ -3,9 +3,26 @@
 #include "ui/ui_text.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QStyle>
 
 namespace zd {
+
+namespace {
+
+// As large as the warning sign, and nothing on it.
+QIcon BlankIcon() {
+    static const QIcon blank = [] {
+        QPixmap empty(QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize),
+                      QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize));
+        empty.fill(Qt::transparent);
+        return QIcon(empty);
+    }();
+    return blank;
+}
+
+} // namespace
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -23,18 +40,33 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return ToQString(path);
     case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
         // The whole path: the row cuts long ones in the middle. A file the
-        // last run could not convert says why under it.
+        // last run could not convert says why under it. A screen reader
+        // reads the same.
         return failed == failures_.end() ? ToQString(path)
                                          : ToQString(path + "\n" + failed->second);
     case Qt::DecorationRole:
+        // While any row is marked, every row has a picture's room, so that
+        // the paths start in one column.
         if (failed != failures_.end()) {
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        }
+        if (!failures_.empty()) {
+            return BlankIcon();
         }
         return {};
     default:
         return {};
     }
+}
+
+const std::string* FileListModel::failureReason(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        return nullptr;
+    }
+    const auto failed = failures_.find(path(row));
+    return failed == failures_.end() ? nullptr : &failed->second;
 }
 
 void FileListModel::markFailures(std::unordered_map<std::string, std::string> reasons) {
@@ -43,7 +75,8 @@ void FileListModel::markFailures(std::unordered_map<std::string, std::string> re
     }
     failures_ = std::move(reasons);
     if (!rows_.empty()) {
-        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole, Qt::ToolTipRole});
+        emit dataChanged(index(0), index(rowCount() - 1),
+                         {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     }
 }
 

@@ -38,7 +38,8 @@ public:
     // a warning sign and their reason under the path. An empty map takes the
     // marks away.
     void markFailures(std::unordered_map<std::string, std::string> reasons);
-    bool isMarkedFailed(int row) const { return failures_.count(path(row)) != 0; }
+    // Why the last run could not convert the row's file; null when it did.
+    const std::string* failureReason(int row) const;
 
     void clear();
     // Removes the rows of `sortedRows` (ascending, no repeats).

@@ -78,6 +78,17 @@ MainWindow::MainWindow(Settings& settings, InputList& list, DesktopSeam& seam)
             &MainWindow::previewSelection);
     connect(fileList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::previewSelection);
+    connect(fileList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::showCurrentReason);
+    // Marks taken away, rows removed: the reason shown may be gone.
+    auto recheckReason = [this] {
+        if (!statusBar()->currentMessage().isEmpty()) {
+            showCurrentReason();
+        }
+    };
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, recheckReason);
+    connect(model_, &QAbstractItemModel::modelReset, this, recheckReason);
+    connect(model_, &QAbstractItemModel::dataChanged, this, recheckReason);
     // Rows removed or a list emptied take their selection along unannounced.
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &MainWindow::previewSelection);
     connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::previewSelection);
@@ -200,6 +211,22 @@ void MainWindow::showFileCount() {
 
 void MainWindow::setStatus(const QString& text) {
     status_->setFullText(text);
+}
+
+void MainWindow::showCurrentReason() {
+    const QModelIndex current = fileList_->selectionModel()->currentIndex();
+    const std::string* reason = current.isValid() ? model_->failureReason(current.row()) : nullptr;
+    if (!reason) {
+        statusBar()->clearMessage();
+        return;
+    }
+    // Shown over the status line, which comes back when the row is left;
+    // shortened to the room beside the file count, the whole of it in the
+    // row's tooltip and accessible description.
+    showFileCount(); // the selection may have changed with the row
+    const int room = statusBar()->contentsRect().width() - fileCount_->sizeHint().width() - 24;
+    statusBar()->showMessage(
+        statusBar()->fontMetrics().elidedText(ToQString(*reason), Qt::ElideRight, room));
 }
 
 void MainWindow::showAddedFiles() {

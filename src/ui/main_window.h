@@ -93,6 +93,9 @@ private:
     QToolButton* smallToolButton(QAction* action, const char* name);
 
     void setStatus(const QString& text);
+    // While the current row is a file the last run could not convert, the
+    // status bar says why, for those who do not hover over it.
+    void showCurrentReason();
     void showFileCount();
     void fillOutputFolderBox();
     bool listHasFocus() const;

@@ -53,7 +53,9 @@ void MainWindow::buildActions() {
     actions_[Command::Delete]->setShortcuts(
         {actions_[Command::Delete]->shortcut(), QKeySequence(Qt::Key_Delete)});
 
-    previewAction_ = new QAction(UiText("Menu", "Preview") + QStringLiteral("\tF6"), this);
+    previewAction_ =
+        new QAction(PreviewIcon(), UiText("Menu", "Preview") + QStringLiteral("\tF6"), this);
+    previewAction_->setIconVisibleInMenu(true);
     previewAction_->setObjectName(QStringLiteral("previewAction"));
     previewAction_->setToolTip(UiText("Menu", "Preview"));
     previewAction_->setShortcut(QKeySequence(Qt::Key_F6));

@@ -103,14 +103,18 @@ void MainWindow::convert() {
     model_->markFailures({});
     ++busy_;
     ConvertDialog dialog(this, seam_, *prepared.job, list_, counters_);
-    const ConvertOutcome outcome = dialog.run();
+    // The window behind the totals already says how the run ended, and
+    // marks the files that failed.
+    connect(&dialog, &ConvertDialog::ended, this, [this, stopped](const ConvertOutcome& outcome) {
+        std::unordered_map<std::string, std::string> reasons;
+        for (const FileOutcome& failed : outcome.failures) {
+            reasons.emplace(failed.inputPath, failed.reason());
+        }
+        model_->markFailures(std::move(reasons));
+        setStatus(outcome.stopped ? stopped : UiText("Msg", "Conversion complete"));
+    });
+    dialog.run();
     --busy_;
-    std::unordered_map<std::string, std::string> reasons;
-    for (const FileOutcome& failed : outcome.failures) {
-        reasons.emplace(failed.inputPath, failed.reason());
-    }
-    model_->markFailures(std::move(reasons));
-    setStatus(outcome.stopped ? stopped : UiText("Msg", "Conversion complete"));
 }
 
 } // namespace zd

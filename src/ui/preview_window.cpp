@@ -2,17 +2,22 @@
 
 #include "engine/conversion_job.h"
 #include "engine/preview.h"
+#include "platform/path_words.h"
 #include "settings/setting_codes.h"
 #include "strings/string_table.h"
 #include "ui/ui_text.h"
 
+#include <QAction>
 #include <QByteArray>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSlider>
@@ -25,21 +30,28 @@
 
 namespace zd {
 
-// One picture: fitted into the space it has (never blurred when made
-// larger), or at its own size, a picture pixel to a screen pixel, inside the
-// scroll area around it.
+// One picture: fitted into the space it has, or at its own size, a picture
+// pixel to a screen pixel, inside the scroll area around it. Fitting makes a
+// large picture smaller, smoothly; a small one is shown larger only by whole
+// steps, up to 8 times, so that its pixels stay sharp squares and it never
+// swells to fill the pane. Without a picture it says why, when it is told.
 class PreviewPicture : public QWidget {
 public:
+    static constexpr int kMaxZoom = 8;
+
     explicit PreviewPicture(QWidget* parent) : QWidget(parent) {
         setFocusPolicy(Qt::StrongFocus); // so that a screen reader reaches it
     }
 
-    void setImage(const QImage& image) {
+    void setImage(const QImage& image, const QString& note = {}) {
         image_ = image;
+        note_ = image.isNull() ? note : QString();
+        setAccessibleDescription(note_);
         setFit(fit_);
         update();
     }
     const QImage& image() const { return image_; }
+    const QString& note() const { return note_; }
 
     void setFit(bool fit) {
         fit_ = fit;
@@ -50,16 +62,32 @@ public:
 
     QSize sizeHint() const override { return image_.isNull() ? QSize(200, 150) : actualSize(); }
 
+    // The size the picture is drawn at in a widget of `room`.
+    QSize shownSize(QSize room) const {
+        QSize size = actualSize();
+        if (!fit_) {
+            return size;
+        }
+        if (size.width() > room.width() || size.height() > room.height()) {
+            return size.scaled(room, Qt::KeepAspectRatio);
+        }
+        const int zoom = std::clamp(
+            std::min(room.width() / size.width(), room.height() / size.height()), 1, kMaxZoom);
+        return size * zoom;
+    }
+
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
         if (image_.isNull()) {
+            if (!note_.isEmpty()) {
+                painter.setPen(palette().color(QPalette::WindowText));
+                painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                                 note_);
+            }
             return;
         }
-        QPainter painter(this);
-        QSize size = actualSize();
-        if (fit_) {
-            size.scale(this->size(), Qt::KeepAspectRatio);
-        }
+        const QSize size = shownSize(this->size());
         const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
                            size);
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
@@ -74,6 +102,7 @@ private:
     }
 
     QImage image_;
+    QString note_;
     bool fit_ = true;
 };
 
@@ -228,6 +257,16 @@ PreviewWindow::PreviewWindow(const ConversionSettings& settings, QWidget* parent
     framePosition_ = new QLabel(this);
     framePosition_->setObjectName(QStringLiteral("framePosition"));
 
+    // Which file this is: its name, the whole path for a tooltip and a
+    // screen reader.
+    name_ = new QLabel(this);
+    name_->setObjectName(QStringLiteral("fileName"));
+    name_->setTextFormat(Qt::PlainText);
+    name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = name_->font();
+    bold.setBold(true);
+    name_->setFont(bold);
+
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("summary"));
     summary_->setWordWrap(true);
@@ -252,6 +291,7 @@ PreviewWindow::PreviewWindow(const ConversionSettings& settings, QWidget* parent
     frames->addSpacing(12);
     frames->addWidget(actualSize_);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(name_);
     layout->addLayout(pictures, 1);
     layout->addLayout(frames);
     // Its own row, the whole width: a long reason wraps rather than
@@ -267,6 +307,13 @@ PreviewWindow::PreviewWindow(const ConversionSettings& settings, QWidget* parent
         original_->setFit(!actual);
         converted_->setFit(!actual);
     });
+    // Escape and Ctrl+W close it, as they close any window of this kind.
+    auto* close = new QAction(this);
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+
     resize(720, 440);
     showSummary();
 
@@ -291,6 +338,18 @@ const QImage& PreviewWindow::convertedImage() const {
     return converted_->image();
 }
 
+QString PreviewWindow::originalNote() const {
+    return original_->note();
+}
+
+QString PreviewWindow::convertedNote() const {
+    return converted_->note();
+}
+
+QSize PreviewWindow::convertedShownSize() const {
+    return converted_->shownSize(converted_->size());
+}
+
 QString PreviewWindow::summary() const {
     return summary_->text();
 }
@@ -300,6 +359,9 @@ void PreviewWindow::showFile(const std::string& path) {
         return;
     }
     path_ = path;
+    name_->setText(ToQString(FileNameOf(path)));
+    name_->setToolTip(ToQString(path));
+    name_->setAccessibleDescription(ToQString(path));
     pinnedFrame_ = -1;
     frameSlider_->blockSignals(true);
     frameSlider_->setValue(0);
@@ -313,8 +375,47 @@ void PreviewWindow::useSettings(const ConversionSettings& settings) {
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placeBesideParent();
+        placed_ = true;
+    }
     QWidget::showEvent(event);
     ask();
+}
+
+// Beside the main window, on whichever side the screen has room for, its top
+// level with the window's; where neither side has room, as far right as the
+// screen allows and below the main window's menu bar, which stays in reach.
+// Placed once: after that it keeps the size and place the user gave it.
+void PreviewWindow::placeBesideParent() {
+    QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!main) {
+        return;
+    }
+    const QScreen* screen = main->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect beside = main->frameGeometry();
+    // The frame around this window once it is shown, as the main window's.
+    const QSize frame = beside.size() - main->size();
+    const QSize outer = size() + frame;
+    int x = beside.right() + 1;
+    int y = beside.top();
+    if (available.isValid() && x + outer.width() > available.right() + 1) {
+        if (beside.left() - outer.width() >= available.left()) {
+            x = beside.left() - outer.width();
+        } else {
+            x = std::max(available.left(), available.right() + 1 - outer.width());
+            y = main->geometry().top() + main->contentsRect().top();
+            if (auto* window = qobject_cast<QMainWindow*>(main); window && window->menuBar()) {
+                y += window->menuBar()->geometry().bottom() + 1;
+            }
+        }
+    }
+    if (available.isValid()) {
+        y = std::clamp(y, available.top(),
+                       std::max(available.top(), available.bottom() + 1 - outer.height()));
+    }
+    move(x, y);
 }
 
 void PreviewWindow::ask() {
@@ -330,6 +431,7 @@ void PreviewWindow::ask() {
         text_ = Text("No file");
         original_->setImage({});
         converted_->setImage({});
+        actualSize_->setEnabled(false);
         showSummary();
         return;
     }
@@ -388,8 +490,10 @@ void PreviewWindow::receive(const Result& result) {
     frameCount_ = result.frameCount;
     frameShown_ = result.frameIndex;
     encodedBytes_ = result.bytes;
-    original_->setImage(result.original);
-    converted_->setImage(result.converted);
+    original_->setImage(result.original, Text("Not read"));
+    converted_->setImage(result.converted, Text("Not converted"));
+    // Nothing converted, nothing to see at its own size.
+    actualSize_->setEnabled(!result.converted.isNull());
 
     const bool several = result.frameCount > 1;
     const bool sliding = several && result.frameCode == kAllFrames;

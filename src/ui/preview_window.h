@@ -53,6 +53,11 @@ public:
     int frameShown() const { return frameShown_; }
     const QImage& originalImage() const;
     const QImage& convertedImage() const;
+    // What a picture pane says when it has no picture.
+    QString originalNote() const;
+    QString convertedNote() const;
+    // The size the converted picture is drawn at, fitted into its pane.
+    QSize convertedShownSize() const;
     // The encoded size of the frame shown; -1 when there is none.
     qint64 encodedBytes() const { return encodedBytes_; }
 
@@ -88,6 +93,7 @@ private:
     void receive(const Result& result);
     void showSummary();
     void fitSummary();
+    void placeBesideParent();
 
     ConversionSettings settings_;
     std::string path_;
@@ -98,6 +104,7 @@ private:
     QString text_;
     uint64_t asked_ = 0;
     uint64_t shown_ = 0;
+    bool placed_ = false;
 
     PreviewPicture* original_ = nullptr;
     PreviewPicture* converted_ = nullptr;
@@ -106,6 +113,7 @@ private:
     QLabel* frameLabel_ = nullptr;
     QSlider* frameSlider_ = nullptr;
     QLabel* framePosition_ = nullptr;
+    QLabel* name_ = nullptr;
     QLabel* summary_ = nullptr;
     QCheckBox* actualSize_ = nullptr;
 

@@ -166,6 +166,14 @@ QIcon BuiltinIcon(ImageSet set, const QString& key) {
     return icon;
 }
 
+QIcon PreviewIcon() {
+    QIcon icon;
+    for (int edge : kBuiltinEdges) {
+        icon.addPixmap(QPixmap::fromImage(Render(":/builtin/preview.svg", QSize(edge, edge))));
+    }
+    return icon;
+}
+
 QPixmap AboutPicture(qreal devicePixelRatio) {
     const QSize size(qRound(360 * devicePixelRatio), qRound(40 * devicePixelRatio));
     QPixmap pixmap = QPixmap::fromImage(Render(":/builtin/about_picture.svg", size));

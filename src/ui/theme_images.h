@@ -35,6 +35,9 @@ QImage BuiltinImage(ImageSet set, const QString& key, int edge);
 // The same picture at every size a menu, toolbar or button may ask for, so
 // that it stays sharp on a high-DPI screen.
 QIcon BuiltinIcon(ImageSet set, const QString& key);
+// The picture of Converter > Preview, which themes do not draw: built in
+// only, at every size, like BuiltinIcon.
+QIcon PreviewIcon();
 // The About box's picture strip, 360 x 40 device-independent pixels.
 QPixmap AboutPicture(qreal devicePixelRatio = 1.0);
 

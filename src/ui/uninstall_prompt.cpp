@@ -4,6 +4,7 @@
 #include "ui/application.h"
 #include "ui/button_mnemonics.h"
 #include "ui/desktop_seam.h"
+#include "ui/fitted_size.h"
 #include "ui/ui_text.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace zd {
 
@@ -21,19 +24,26 @@ public:
     explicit UninstallPrompt(DesktopSeam& seam) : seam_(seam) {
         setObjectName(QStringLiteral("uninstallPrompt"));
         setWindowTitle(UiText("Uninstall", "Title"));
-        setFixedSize(300, 100);
 
         visit_ = new QCheckBox(UiText("Uninstall", "Uninstall Text"), this);
         visit_->setObjectName(QStringLiteral("uninstallVisit"));
-        visit_->setGeometry(30, 20, 250, 20);
         visit_->setChecked(true);
 
         auto* next = new QPushButton(UiText("Uninstall", "Next"), this);
         next->setObjectName(QStringLiteral("uninstallNext"));
-        next->setGeometry(200, 60, 80, 25);
         next->setDefault(true);
         connect(next, &QPushButton::clicked, this, &UninstallPrompt::next);
         GiveButtonsMnemonics({next});
+
+        // 300 x 100 at the usual font; a larger one widens the box's text
+        // and moves Next along, 20 from the right edge.
+        const QSize box = FittedSize(visit_, {250, 20});
+        const QSize button = FittedSize(next, {80, 25});
+        const int width = std::max(300, 30 + box.width() + 20);
+        const int nextTop = std::max(60, 20 + box.height() + 20);
+        visit_->setGeometry(30, 20, box.width(), box.height());
+        next->setGeometry(width - 20 - button.width(), nextTop, button.width(), button.height());
+        setFixedSize(width, std::max(100, nextTop + button.height() + 15));
     }
 
 private:

@@ -103,7 +103,8 @@ void UpdateCheck::checkNow() {
 
 namespace {
 
-// Why no version came, for the line under "Internet connection problems!".
+// Why no version came: the box's informative text, under "Internet connection
+// problems!".
 QString WebProblemText(WebProblem problem) {
     switch (problem) {
     case WebProblem::BadAddress:
@@ -127,8 +128,8 @@ void UpdateCheck::showAnswer(const WebAnswer& answer) {
     const int version = VersionNumberOf(answer.text);
     if (version == 0) {
         seam_.showMessage(window_, DesktopSeam::Kind::Error, UiText("Msg", "Error"),
-                          UiText("Msg", "Internet connection problems") + QStringLiteral("\n\n") +
-                              WebProblemText(answer.problem));
+                          UiText("Msg", "Internet connection problems"),
+                          WebProblemText(answer.problem));
     } else if (version > kVersionNumber) {
         if (seam_.askQuestion(window_, UiText("Msg", "New Update"),
                               UiText("Msg", "New Update Text"))) {

@@ -121,8 +121,16 @@ std::string HandoffSocketPath() {
 QStringList NamedInputs(const std::vector<std::string>& arguments) {
     QStringList named;
     for (const std::string& argument : arguments) {
-        if (!argument.starts_with('-') && PathIsThere(ResolvePath(argument))) {
-            named << ToQString(ResolvePath(argument));
+        if (argument.starts_with('-')) {
+            continue;
+        }
+        const std::string path = ResolvePath(argument);
+        if (PathIsThere(path)) {
+            named << ToQString(path);
+        } else {
+            // The file manager shows nothing of it: the reason is all the
+            // user gets when a name goes nowhere.
+            PrintDiagnostic("cannot open " + argument + ": " + ErrorText(errno));
         }
     }
     return named;
@@ -284,6 +292,7 @@ int HandToOpenWindow(int argc, char** argv) {
     const HandoffResult result = SendToOpenWindow(named);
     if (!result.delivered) {
         PrintDiagnostic("cannot hand the files to the open window: " + result.reason);
+        return 1;
     }
     return 0;
 }

@@ -38,7 +38,8 @@ std::string HandoffSocketPath();
 
 // The files and folders a desktop start names, as the window adds them: every
 // argument that is no option and names something that exists, resolved
-// against the working folder.
+// against the working folder. A name that is not there is said on standard
+// error.
 QStringList NamedInputs(const std::vector<std::string>& arguments);
 
 // The window's side: listens on the socket and says which paths arrived.
@@ -84,8 +85,9 @@ HandoffResult SendHandoffMessage(const QByteArray& message, int patienceMs = kHa
 
 // A desktop start that found the lock held: a plain start that names inputs
 // hands them to the open window; any other start (options, nothing named)
-// ends as it came. A window out of reach is said on standard error. Returns
-// the exit status, always 0: a second desktop start ends quietly.
+// ends quietly with status 0. A name that is not there, and a window out of
+// reach, are said on standard error; files that did not reach the window
+// give exit status 1.
 int HandToOpenWindow(int argc, char** argv);
 
 } // namespace zd

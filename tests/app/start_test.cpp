@@ -102,11 +102,16 @@ TEST(InstanceLock, SecondConsoleStartIsRefused) {
     EXPECT_EQ(converting.output, console.output);
     EXPECT_EQ(converting.status, 1);
 
-    for (auto desktopStart : {std::vector<std::string>{}, {"picture.gif"}, {"--pause", "-v"}}) {
+#ifdef ZD_DESKTOP_BINARY
+    // A start that opens a window goes to the desktop program, which finds
+    // the lock held and nothing to hand over: it ends quietly.
+    for (auto desktopStart : {std::vector<std::string>{}, {"--pause", "-v"}}) {
         auto desktop = test::RunProgram(desktopStart);
         EXPECT_EQ(desktop.output, "");
+        EXPECT_EQ(desktop.errors, "");
         EXPECT_EQ(desktop.status, 0);
     }
+#endif
 
     close(fd);
     EXPECT_EQ(test::RunProgram({"-v"}).output, "2.8\n");
@@ -122,9 +127,11 @@ TEST(InstanceLock, ConsoleRunsRunSideBySide) {
     auto console = test::RunProgram({"-v"});
     EXPECT_EQ(console.output, "2.8\n");
     EXPECT_EQ(console.status, 0);
+#ifdef ZD_DESKTOP_BINARY
     auto desktop = test::RunProgram({});
     EXPECT_EQ(desktop.output, "");
     EXPECT_EQ(desktop.status, 0);
+#endif
     close(fd);
 }
 

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTreeView>
 #include <filesystem>
@@ -61,10 +62,17 @@ protected:
             ->setEditText(QString::fromStdString(folder));
     }
     ConvertDialog* dialog() const { return window_->findChild<ConvertDialog*>(); }
+    // What the progress window shows at the end, and the status bar behind it.
+    struct End {
+        QString title;
+        QString label;
+        QString failed; // the count of failed files; empty when hidden
+        QString status;
+    };
     // Converts, doing `whileRunning` with the progress window open; returns
-    // the window's title and label at the end.
-    std::pair<QString, QString> convert(std::function<void(ConvertDialog&)> whileRunning = {}) {
-        std::pair<QString, QString> end;
+    // what it shows at the end, before OK.
+    End convert(std::function<void(ConvertDialog&)> whileRunning = {}) {
+        End end;
         Soon([&] {
             ASSERT_TRUE(WaitUntil([&] { return dialog() != nullptr; }));
             ConvertDialog& window = *dialog();
@@ -73,8 +81,10 @@ protected:
             }
             auto* ok = window.findChild<QPushButton*>(QStringLiteral("ok"));
             ASSERT_TRUE(WaitUntil([&] { return ok->isEnabled(); }, 30000));
+            auto* failed = window.findChild<QLabel*>(QStringLiteral("failedCount"));
             end = {window.windowTitle(),
-                   window.findChild<QLabel*>(QStringLiteral("currentFile"))->text()};
+                   window.findChild<QLabel*>(QStringLiteral("currentFile"))->text(),
+                   failed->isVisible() ? failed->text() : QString(), window_->statusText()};
             ok->click();
         });
         window_->runCommand(Command::Convert);
@@ -161,9 +171,12 @@ TEST_F(ConvertTest, ChecksRefuseWithTheirWarningAndStatus) {
 TEST_F(ConvertTest, ConvertsWhatTheConsoleConverts) {
     addFolder(6);
     setOutputFolder(dir_ / "out"); // no "/": the folder gets one
-    const auto [title, label] = convert();
-    EXPECT_EQ(title, "Conversion complete (6/6)");
-    EXPECT_EQ(label, "Files converted: 6 of 6");
+    const End end = convert();
+    EXPECT_EQ(end.title, "Conversion complete (6/6)");
+    EXPECT_EQ(end.label, "Files converted: 6 of 6");
+    EXPECT_EQ(end.failed, "");
+    // Behind the totals, not only once they are closed.
+    EXPECT_EQ(end.status, "Conversion complete");
     EXPECT_EQ(window_->statusText(), "Conversion complete");
     EXPECT_EQ(records_.interface.recentOutFolders.substr(0, (dir_ / "out/").size()), dir_ / "out/");
     fs::create_directories(dir_ / "console");
@@ -180,12 +193,13 @@ TEST_F(ConvertTest, StopQuestionAnsweredYesStopsAfterTheFileInHand) {
     addFolder(10, 40, 320, 240);
     setOutputFolder(dir_ / "out");
     seam_.answers = {true};
-    const auto [title, label] = convert([&](ConvertDialog& window) {
+    const End end = convert([&](ConvertDialog& window) {
         ASSERT_TRUE(WaitUntil([&] { return window.windowTitle() == "Converting (3/10)"; }, 30000));
         window.reject();
     });
-    EXPECT_EQ(title, "Conversion stopped (3/10)");
-    EXPECT_EQ(label, "Conversion stopped");
+    EXPECT_EQ(end.title, "Conversion stopped (3/10)");
+    EXPECT_EQ(end.label, "Conversion stopped");
+    EXPECT_EQ(end.status, "Conversion stopped");
     EXPECT_EQ(window_->statusText(), "Conversion stopped");
     ASSERT_EQ(seam_.questions.size(), 1u);
     EXPECT_EQ(seam_.questions[0].text, "Do you want to break the conversion?");
@@ -197,9 +211,9 @@ TEST_F(ConvertTest, StopQuestionAnsweredNoLetsTheRunFinish) {
     addFolder(4, 20, 160, 120);
     setOutputFolder(dir_ / "out");
     seam_.answers = {false};
-    const auto [title, label] = convert([&](ConvertDialog& window) { window.reject(); });
-    EXPECT_EQ(title, "Conversion complete (4/4)");
-    EXPECT_EQ(label, "Files converted: 4 of 4");
+    const End end = convert([&](ConvertDialog& window) { window.reject(); });
+    EXPECT_EQ(end.title, "Conversion complete (4/4)");
+    EXPECT_EQ(end.label, "Files converted: 4 of 4");
 }
 
 TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
@@ -213,7 +227,7 @@ TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
     setOutputFolder(dir_ / "out");
     std::vector<std::pair<QString, QString>> rows;
     bool okHasFocus = false;
-    const auto [title, label] = convert([&](ConvertDialog& window) {
+    const End end = convert([&](ConvertDialog& window) {
         auto* failures = window.findChild<QPushButton*>(QStringLiteral("failures"));
         ASSERT_TRUE(WaitUntil([&] { return failures->isVisible(); }, 30000));
         Soon([&] {
@@ -232,24 +246,62 @@ TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
         failures->click();
         okHasFocus = window.focusWidget() == window.findChild<QPushButton*>(QStringLiteral("ok"));
     });
-    EXPECT_EQ(label, "Files converted: 2 of 3, 1 failed");
+    // The totals as the table words them; the failed count on a line of its
+    // own, under the bar.
+    EXPECT_EQ(end.label, "Files converted: 2 of 3");
+    EXPECT_EQ(end.failed, "1 failed");
+    EXPECT_EQ(end.status, "Conversion complete");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], std::make_pair(broken, reason));
     EXPECT_EQ(seam_.clipboard, std::vector<QString>{broken + "\t" + reason + "\n"});
     EXPECT_TRUE(okHasFocus) << "Enter would open the list again";
 
-    // The list marks the failed row, with the reason under its path, until
-    // the next run.
+    // The list marks the failed row with a sign, with the reason under its
+    // path for the mouse and for a screen reader, until the next run. The
+    // other rows keep the sign's room, so that all paths start in one column.
     const QAbstractItemModel* model = window_->fileList()->model();
+    auto blank = [](const QModelIndex& index) {
+        const QImage picture =
+            qvariant_cast<QIcon>(index.data(Qt::DecorationRole)).pixmap(16).toImage();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) != 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    int failedRow = -1;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, 0);
         const bool failed = index.data().toString() == broken;
-        EXPECT_EQ(!index.data(Qt::DecorationRole).isNull(), failed) << row;
-        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(),
-                  failed ? broken + "\n" + reason : index.data().toString());
+        failedRow = failed ? row : failedRow;
+        EXPECT_FALSE(index.data(Qt::DecorationRole).isNull()) << row;
+        EXPECT_EQ(blank(index), !failed) << row;
+        const QString whole = failed ? broken + "\n" + reason : index.data().toString();
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), whole);
+        EXPECT_EQ(index.data(Qt::AccessibleDescriptionRole).toString(), whole);
     }
+    ASSERT_GE(failedRow, 0);
+
+    // From the keyboard: the status bar says why while the failed row is
+    // current, and shows its own line again once another row is.
+    QTreeView* list = window_->fileList();
+    list->setFocus();
+    list->setCurrentIndex(model->index(failedRow == 0 ? 1 : 0, 0));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "");
+    list->setCurrentIndex(model->index(failedRow, 0));
+    window_->resize(1000, window_->height()); // room for the whole reason
+    list->setCurrentIndex(model->index(failedRow == 0 ? 1 : 0, 0));
+    list->setCurrentIndex(model->index(failedRow, 0));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), reason);
+    QTest::keyClick(list, failedRow == 0 ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "");
+    EXPECT_EQ(window_->statusText(), "Conversion complete");
+
     ASSERT_TRUE(test::WriteGif(dir_ / "in/broken.gif", 1, 8, 8));
-    EXPECT_EQ(convert().second, "Files converted: 3 of 3");
+    EXPECT_EQ(convert().label, "Files converted: 3 of 3");
     for (int row = 0; row < model->rowCount(); ++row) {
         EXPECT_TRUE(model->index(row, 0).data(Qt::DecorationRole).isNull()) << row;
     }
@@ -278,6 +330,33 @@ TEST(FailedFilesWindowTest, ThousandsOfFailuresFitTheScreenAndScroll) {
     EXPECT_TRUE(table->verticalScrollBar()->isVisible());
     // Copy gives every row, whatever is in view.
     EXPECT_EQ(window.copyText().count(QLatin1Char('\n')), 1000);
+}
+
+// In a narrow window the reasons keep their words and the paths give way,
+// shortened in the middle.
+TEST(FailedFilesWindowTest, LongPathsGiveWayToTheirReasons) {
+    test::EnsureApplication();
+    BuildStringTable();
+    std::vector<FileOutcome> failures(2);
+    for (size_t i = 0; i < failures.size(); ++i) {
+        failures[i].inputPath = "/photos/" + std::string(200, 'x') + std::to_string(i) + ".gif";
+        failures[i].failures = {
+            Failure{FailureCode::NotAGif, failures[i].inputPath,
+                    "cannot read it as a GIF: the file ends before its trailer"}};
+    }
+    RecordingSeam seam;
+    FailedFilesWindow window(nullptr, seam, failures);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(600, 300);
+    QTest::qWait(20);
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("failedFilesTable"));
+    const int reasonText = table->fontMetrics().horizontalAdvance(table->item(0, 1)->text());
+    EXPECT_GE(table->columnWidth(1), reasonText);
+    EXPECT_LE(table->columnWidth(0) + table->columnWidth(1), table->viewport()->width());
+    EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(table->item(0, 0)->data(Qt::AccessibleDescriptionRole).toString(),
+              table->item(0, 0)->text());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "settings/image_format.h"
 #include "settings/setting_codes.h"
 #include "strings/string_table.h"
+#include "support/make_gif.h"
 #include "support/temp_dir.h"
 #include "ui/file_list_model.h"
 #include "ui/main_window.h"
@@ -16,8 +17,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSlider>
 #include <QTreeView>
 
@@ -183,6 +186,10 @@ TEST_F(PreviewWindowTest, FollowsTheSelectionWithTheNumbersOfARealConversion) {
     ASSERT_TRUE(settled(porsche));
     const qint64 single = preview->encodedBytes();
     const QString porscheSummary = preview->summary();
+    EXPECT_EQ(preview->convertedNote(), "");
+    EXPECT_TRUE(preview->findChild<QCheckBox*>("actualSize")->isEnabled());
+    EXPECT_EQ(preview->findChild<QLabel*>("fileName")->text(), "giflib_porsche.gif");
+    EXPECT_EQ(preview->findChild<QLabel*>("fileName")->toolTip(), QString::fromStdString(porsche));
     EXPECT_FALSE(preview->findChild<QSlider*>("frameSlider")->isVisible());
 
     const std::string bad = Fixture("nsgif_afl-000028-badmagic.gif");
@@ -191,6 +198,11 @@ TEST_F(PreviewWindowTest, FollowsTheSelectionWithTheNumbersOfARealConversion) {
     const QString badSummary = preview->summary();
     EXPECT_EQ(preview->encodedBytes(), -1);
     EXPECT_TRUE(preview->convertedImage().isNull());
+    // The panes say there is nothing to show, and there is no actual size.
+    EXPECT_EQ(preview->originalNote(), "This file cannot be read.");
+    EXPECT_EQ(preview->convertedNote(), "This file cannot be converted.");
+    EXPECT_FALSE(preview->findChild<QCheckBox*>("actualSize")->isEnabled());
+    EXPECT_EQ(preview->findChild<QLabel*>("fileName")->text(), "nsgif_afl-000028-badmagic.gif");
 
     EXPECT_EQ(Listing(dir_.path()), before);
     EXPECT_EQ(Listing(ZD_FIXTURES), fixturesBefore);
@@ -273,6 +285,66 @@ TEST_F(PreviewWindowTest, ShowsTheSettingsBeingEdited) {
         ASSERT_TRUE(settled(porsche));
         EXPECT_EQ(preview->convertedImage().size(), keep ? QSize(80, 50) : plain) << keep;
     }
+}
+
+// The window opens beside the main one and never over its menu bar; after
+// that it keeps the size and place it was given. Escape and Ctrl+W close it.
+TEST_F(PreviewWindowTest, OpensBesideTheWindowKeepsItsPlaceAndClosesFromTheKeyboard) {
+    window_->move(0, 0);
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->previewAction()->trigger();
+    PreviewWindow* preview = window_->preview();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    const QRect menuBar(window_->menuBar()->mapToGlobal(QPoint(0, 0)), window_->menuBar()->size());
+    EXPECT_FALSE(preview->frameGeometry().intersects(menuBar));
+    const QRect screen = preview->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(preview->frameGeometry()));
+
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        preview->move(40, 120);
+        preview->resize(500, 380);
+        const QRect place = preview->geometry();
+        QApplication::setActiveWindow(preview);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+        QTest::keySequence(preview, keys);
+        EXPECT_FALSE(preview->isVisible());
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(window_.get(), Qt::Key_F6);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+        EXPECT_EQ(preview->geometry(), place);
+    }
+}
+
+// A picture smaller than its pane is drawn larger only by whole steps, up to
+// 8 times its size; one larger than the pane is made to fit.
+TEST_F(PreviewWindowTest, SmallPicturesAreNotBlownUpToFillThePane) {
+    const std::string tiny = dir_ / "tiny.gif";
+    ASSERT_TRUE(test::WriteGif(tiny, 1, 40, 30));
+    AddFile(list_, tiny, "", window_->gathering());
+    window_->showAddedFiles();
+    window_->previewAction()->trigger();
+    PreviewWindow* preview = window_->preview();
+    preview->resize(900, 700);
+    select(3);
+    ASSERT_TRUE(settled(tiny));
+    QTest::qWait(20);
+    EXPECT_EQ(preview->convertedShownSize(), QSize(40 * 8, 30 * 8));
+
+    preview->resize(300, 250);
+    QTest::qWait(20);
+    const QSize pane = preview->findChild<QWidget*>("converted")->size();
+    const int zoom = std::min(pane.width() / 40, pane.height() / 30);
+    ASSERT_LT(zoom, 8);
+    EXPECT_EQ(preview->convertedShownSize(), QSize(40 * zoom, 30 * zoom));
+
+    select(1); // 320 x 200 in a pane smaller than that
+    ASSERT_TRUE(settled(Fixture("giflib_porsche.gif")));
+    QTest::qWait(20);
+    EXPECT_LT(preview->convertedShownSize().width(), 320);
 }
 
 } // namespace

@@ -85,6 +85,7 @@ public:
         Kind kind;
         QString title;
         QString text;
+        QString informative = {};
     };
     struct Chooser {
         QString title;
@@ -103,8 +104,10 @@ public:
     QString fileToChoose;
     QString folderToChoose;
 
-    void showMessage(QWidget*, Kind kind, const QString& title, const QString& text) override {
-        messages.push_back({kind, title, text});
+    using DesktopSeam::showMessage;
+    void showMessage(QWidget*, Kind kind, const QString& title, const QString& text,
+                     const QString& informative) override {
+        messages.push_back({kind, title, text, informative});
     }
     bool askYesNo(QWidget*, const QString& title, const QString& text) override {
         return answer(Kind::Warning, title, text);

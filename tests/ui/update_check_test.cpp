@@ -94,22 +94,23 @@ TEST_F(UpdateCheckTest, OnDemandCheckShowsWhatTheServerSaid) {
         Kind kind;
         QString title;
         QString text;
+        QString informative = {}; // why, under the specified text
         bool opensProductPage = false;
     };
     const Case cases[] = {
-        {"281, Yes", "281", false, true, Kind::Question, "New Update", kNewUpdateText, true},
+        {"281, Yes", "281", false, true, Kind::Question, "New Update", kNewUpdateText, {}, true},
         {"281, No", "281\r\n", false, false, Kind::Question, "New Update", kNewUpdateText},
         {"280", "280", false, false, Kind::Information, "No Update", kNoUpdateText},
         {"279", " 279 ", false, false, Kind::Information, "No Update", kNoUpdateText},
         {"2805 is 280", "2805", false, false, Kind::Information, "No Update", kNoUpdateText},
         {"not a number", "<html>", false, false, Kind::Error, "Error",
-         "Internet connection problems!\n\nThe update server did not send a version number."},
-        {"empty body", "", false, false, Kind::Error, "Error",
-         "Internet connection problems!\n\nThe update server did not send a version number."},
+         "Internet connection problems!", "The update server did not send a version number."},
+        {"empty body", "", false, false, Kind::Error, "Error", "Internet connection problems!",
+         "The update server did not send a version number."},
         {"never answers", std::nullopt, false, false, Kind::Error, "Error",
-         "Internet connection problems!\n\nThe update server did not answer in time."},
+         "Internet connection problems!", "The update server did not answer in time."},
         {"refused", std::nullopt, true, false, Kind::Error, "Error",
-         "Internet connection problems!\n\nThe update server refused the connection."},
+         "Internet connection problems!", "The update server refused the connection."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +135,7 @@ TEST_F(UpdateCheckTest, OnDemandCheckShowsWhatTheServerSaid) {
         EXPECT_EQ(shown[0].kind, c.kind);
         EXPECT_EQ(shown[0].title, c.title);
         EXPECT_EQ(shown[0].text, c.text);
+        EXPECT_EQ(shown[0].informative, c.informative);
         EXPECT_EQ(seam_.opened,
                   c.opensProductPage
                       ? std::vector<QUrl>{QUrl("http://www.marvost.example/frondel/pro/")}

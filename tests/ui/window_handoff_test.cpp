@@ -9,7 +9,10 @@
 #include "ui/main_window.h"
 #include "ui_support.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <atomic>
 #include <functional>
@@ -149,11 +152,12 @@ struct Started {
     QByteArray errors;
 };
 
-// Runs the desktop program in `folder` while this thread's event loop turns.
-Started StartDesktopProgram(const std::string& folder, const QStringList& arguments) {
+// Runs `program` in `folder` while this thread's event loop turns.
+Started StartProgram(const QString& program, const std::string& folder,
+                     const QStringList& arguments) {
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(folder));
-    process.start(QStringLiteral(ZD_DESKTOP_BINARY), arguments);
+    process.start(program, arguments);
     if (!test::WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000)) {
         process.kill();
         process.waitForFinished();
@@ -161,6 +165,84 @@ Started StartDesktopProgram(const std::string& folder, const QStringList& argume
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+Started StartDesktopProgram(const std::string& folder, const QStringList& arguments) {
+    return StartProgram(QStringLiteral(ZD_DESKTOP_BINARY), folder, arguments);
+}
+
+// The command of the desktop entry that is installed, as a file manager runs
+// it for "Open With": %F becomes the files chosen, and the program is looked
+// up in the folder that holds both programs side by side, as bin/ does.
+QStringList EntryCommand(const QStringList& files) {
+    QFile entry(QStringLiteral(ZD_DESKTOP_ENTRY));
+    EXPECT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList command;
+    for (const QByteArray& line : entry.readAll().split('\n')) {
+        if (line.startsWith("Exec=")) {
+            for (const QString& word :
+                 QString::fromUtf8(line.mid(5)).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (word == QStringLiteral("%F")) {
+                    command << files;
+                } else {
+                    command << word;
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(command.isEmpty());
+    if (!command.isEmpty()) {
+        const QString folder = QFileInfo(QStringLiteral(ZD_BINARY)).absolutePath();
+        command[0] = QStandardPaths::findExecutable(command[0], {folder});
+        EXPECT_FALSE(command[0].isEmpty());
+    }
+    return command;
+}
+
+// "Open With" from the file manager while a window is open: the entry runs
+// the console program, which passes the start on to the desktop program, and
+// every file chosen reaches the window's list; the start ends quietly. With
+// no window to reach, or a file that is not there, it says why on standard
+// error, and files that went nowhere give status 1.
+TEST(WindowHandoffTest, OpenWithFromTheDesktopEntryReachesTheOpenWindow) {
+    test::EnsureApplication();
+    test::TempDir runtime;
+    test::ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", runtime.path());
+    InstanceLock lock;
+    ASSERT_EQ(lock.acquire(TitleText()), LockStatus::Acquired);
+    test::TempDir pictures;
+    const QStringList files = {QString::fromStdString(pictures.write("a.gif", "GIF89a")),
+                               QString::fromStdString(pictures.write("my photo.gif", "GIF89a"))};
+    const QStringList command = EntryCommand(files);
+    ASSERT_FALSE(command.isEmpty());
+    auto run = [&command](const QStringList& arguments) {
+        return StartProgram(command[0], "/", arguments);
+    };
+
+    Started opened;
+    QStringList listed;
+    WithOpenWindow(runtime, [&](MainWindow& window) {
+        opened = run(command.mid(1));
+        test::WaitUntil([&] { return ListSettled(window, 2); });
+        listed = Rows(window);
+    });
+    EXPECT_EQ(opened.status, 0);
+    EXPECT_EQ(opened.output, "");
+    EXPECT_EQ(opened.errors, "");
+    EXPECT_EQ(listed, files);
+
+    const Started unheard = run(command.mid(1));
+    EXPECT_EQ(unheard.status, 1);
+    EXPECT_EQ(unheard.output, "");
+    EXPECT_TRUE(unheard.errors.contains("cannot hand the files to the open window"))
+        << unheard.errors.toStdString();
+
+    const std::string missing = pictures / "gone.gif";
+    const Started nowhere = run({QString::fromStdString(missing)});
+    EXPECT_EQ(nowhere.status, 0);
+    EXPECT_TRUE(nowhere.errors.contains(
+        QByteArray::fromStdString("cannot open " + missing + ": No such file or directory")))
+        << nowhere.errors.toStdString();
 }
 
 // The program as the file manager starts it while a window is open (this
@@ -191,7 +273,7 @@ TEST(WindowHandoffTest, ASecondStartHandsItsFilesToTheOpenWindow) {
     EXPECT_EQ(listed, QStringList({QString::fromStdString(single)}));
 
     const Started unheard = StartDesktopProgram(pictures.path(), {QStringLiteral("single.gif")});
-    EXPECT_EQ(unheard.status, 0);
+    EXPECT_EQ(unheard.status, 1);
     EXPECT_EQ(unheard.output, "");
     EXPECT_TRUE(unheard.errors.contains("cannot hand the files to the open window: cannot "
                                         "connect to " +
