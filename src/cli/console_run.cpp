@@ -31,7 +31,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -104,6 +106,10 @@ private:
     bool debug_;
     int skipped_ = 0;
 };
+
+// A file found changed less long ago than this when watching begins may
+// still be being written.
+constexpr time_t kStillSeconds = 2;
 
 // A day: a folder looked at less often than that is not being watched.
 constexpr int32_t kMostPollSeconds = 24 * 60 * 60;
@@ -410,14 +416,22 @@ int ConsoleRun::watchFolder(const ConversionJob& job) {
     gatherInputs(stop);
     stop.watch(idle);
     // Files still being downloaded or written under a temporary name wait
-    // for their rename.
-    std::unordered_set<std::string> temporary;
+    // for their rename; files changed just now may still be being written,
+    // and wait to hold still.
+    std::unordered_set<std::string> waiting;
+    std::unordered_set<std::string> awaited;
+    const time_t recently = std::time(nullptr) - kStillSeconds;
     for (const InputEntry& entry : inputs_.entries()) {
+        struct stat info;
         if (IsTemporaryName(FileNameOf(entry.path))) {
-            temporary.insert(entry.path);
+            waiting.insert(entry.path);
+        } else if (::stat(entry.path.c_str(), &info) == 0 && info.st_mtim.tv_sec >= recently) {
+            waiting.insert(entry.path);
+            awaited.insert(entry.path);
+            watch.awaitStill(entry.path);
         }
     }
-    inputs_.remove(temporary);
+    inputs_.remove(waiting);
     status(Substitute(T("Msg", "Import complete"), std::to_string(inputs_.size())));
     status(T("General", "Converting"));
 
@@ -444,8 +458,11 @@ int ConsoleRun::watchFolder(const ConversionJob& job) {
                         (pollSeconds > 0 ? " (looking every " + std::to_string(pollSeconds) + " s)"
                                          : std::string()) +
                         "; Ctrl+C ends");
-        const WatchOutcome arrived = ConvertArrivals(
-            watch, {job, *catchUp.job, run_.baseFolder, workers_, counters_, &observers}, stop);
+        const WatchOutcome arrived =
+            ConvertArrivals(watch,
+                            {job, *catchUp.job, run_.baseFolder, std::move(awaited), workers_,
+                             counters_, &observers},
+                            stop);
         outcome.total += arrived.total;
         outcome.converted += arrived.converted;
         outcome.folderGone = arrived.folderGone;

@@ -29,7 +29,7 @@ constexpr size_t kBatchFiles = 256;
 class Watching {
 public:
     Watching(FolderWatch& watch, const WatchRequest& request, StopSignal& stop)
-        : watch_(watch), request_(request), stop_(stop) {}
+        : watch_(watch), request_(request), stop_(stop), awaited_(request.awaited) {}
 
     WatchOutcome run();
 
@@ -61,6 +61,7 @@ private:
     StopSignal& stop_;
     std::deque<std::string> waiting_; // in the order they completed
     std::unordered_set<std::string> queued_;
+    std::unordered_set<std::string> awaited_; // see WatchRequest::awaited
     std::atomic<uint8_t> between_{1};
     bool missed_ = false;
     WatchOutcome outcome_;
@@ -116,14 +117,16 @@ void Watching::convert(const ConversionJob& job, const InputList& list) {
 }
 
 void Watching::convertBatch() {
-    InputList list;
-    while (!waiting_.empty() && list.size() < kBatchFiles) {
+    InputList fresh;
+    InputList awaited;
+    while (!waiting_.empty() && fresh.size() + awaited.size() < kBatchFiles) {
         const std::string path = std::move(waiting_.front());
         waiting_.pop_front();
         queued_.erase(path);
-        AddFile(list, path, request_.baseFolder, gathering_);
+        AddFile(awaited_.erase(path) ? awaited : fresh, path, request_.baseFolder, gathering_);
     }
-    convert(request_.job, list);
+    convert(request_.job, fresh);
+    convert(request_.catchUpJob, awaited);
 }
 
 // Notices were lost: everything is looked at, as at the start.
@@ -140,6 +143,7 @@ void Watching::lookAgain() {
     list.remove(temporary);
     waiting_.clear();
     queued_.clear();
+    awaited_.clear();
     convert(request_.catchUpJob, list);
 }
 

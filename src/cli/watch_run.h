@@ -5,6 +5,7 @@
 #include "engine/run_state.h"
 
 #include <string>
+#include <unordered_set>
 
 namespace zd {
 
@@ -18,6 +19,9 @@ struct WatchRequest {
     // alone the files whose outputs are up to date.
     const ConversionJob& catchUpJob;
     std::string baseFolder; // the watched folder, ending in "/"
+    // Files the first pass left to hold still: converted with catchUpJob
+    // when they complete, so that one converted before is not again.
+    std::unordered_set<std::string> awaited;
     int workers;
     NameCounters& counters;
     ConversionObserver* observer; // the console's lines and the report; may be null

@@ -175,6 +175,20 @@ void FolderWatch::addTree(const std::string& folder, bool settle, std::vector<Wa
     }
 }
 
+void FolderWatch::awaitStill(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        return;
+    }
+    Seen& seen = pollSeconds_ > 0 ? files_[path] : settling_[path];
+    seen.size = info.st_size;
+    seen.mtime = Nanoseconds(info.st_mtim);
+    seen.reported = false;
+    if (pollSeconds_ == 0 && settling_.size() == 1) {
+        nextLook_ = Clock::now() + std::chrono::seconds(kSettleSeconds);
+    }
+}
+
 // Forgets `folder` and the folders below it (moved away or gone).
 void FolderWatch::dropTree(const std::string& folder) {
     for (auto it = watchOf_.lower_bound(folder);

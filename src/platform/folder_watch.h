@@ -48,6 +48,11 @@ public:
     // with the reason in `problem` when the folder cannot be watched.
     bool start(const std::string& folder, int pollSeconds, std::string& problem);
 
+    // Reports `path` once it has held still (or, with inotify, at its
+    // close if that comes first): for a file found changing when watching
+    // began, which may still be being written.
+    void awaitStill(const std::string& path);
+
     // What happened since the last call, without waiting.
     std::vector<WatchEvent> collect();
     // Waits until something happens or `wakeFd` becomes readable; a file

@@ -249,7 +249,7 @@ TEST_F(WatchTest, ARestartConvertsWhatArrivedMeanwhileAndNothingTwice) {
     {
         Watcher watcher(dir, watchArguments({"--watch"}));
         ASSERT_TRUE(watcher.watching()) << watcher.errors();
-        ASSERT_EQ(linesOf("before.gif").size(), 1u);
+        ASSERT_TRUE(convertedTimes("before.gif", 1)) << watcher.errors();
         drop("in/first.gif", gifBytes(16));
         ASSERT_TRUE(convertedTimes("first.gif", 1)) << watcher.errors();
         EXPECT_EQ(watcher.stop(), 0) << watcher.errors();
@@ -259,6 +259,9 @@ TEST_F(WatchTest, ARestartConvertsWhatArrivedMeanwhileAndNothingTwice) {
 
     Watcher watcher(dir, watchArguments({"--watch"}));
     ASSERT_TRUE(watcher.watching()) << watcher.errors();
+    // Files changed just before the start wait to hold still first.
+    ASSERT_TRUE(convertedTimes("meanwhile.gif", 1)) << watcher.errors();
+    ASSERT_TRUE(convertedTimes("first.gif", 1)) << watcher.errors();
     EXPECT_EQ(linesOf("meanwhile.gif").at(0)["status"], "converted");
     EXPECT_EQ(linesOf("first.gif").at(0)["status"], "skipped");
     EXPECT_EQ(linesOf("before.gif").at(0)["status"], "skipped");
