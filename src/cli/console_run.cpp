@@ -111,6 +111,28 @@ private:
 // still be being written.
 constexpr time_t kStillSeconds = 2;
 
+// Takes out of the first pass what may not be complete yet: files under a
+// temporary name wait for their rename; files changed just now may still
+// be being written, and the watch takes them up once they hold still.
+// Returns the latter.
+std::unordered_set<std::string> LeaveToTheWatch(InputList& inputs, FolderWatch& watch) {
+    std::unordered_set<std::string> waiting;
+    std::unordered_set<std::string> awaited;
+    const time_t recently = std::time(nullptr) - kStillSeconds;
+    for (const InputEntry& entry : inputs.entries()) {
+        struct stat info;
+        if (IsTemporaryName(FileNameOf(entry.path))) {
+            waiting.insert(entry.path);
+        } else if (::stat(entry.path.c_str(), &info) == 0 && info.st_mtim.tv_sec >= recently) {
+            waiting.insert(entry.path);
+            awaited.insert(entry.path);
+            watch.awaitStill(entry.path);
+        }
+    }
+    inputs.remove(waiting);
+    return awaited;
+}
+
 // A day: a folder looked at less often than that is not being watched.
 constexpr int32_t kMostPollSeconds = 24 * 60 * 60;
 
@@ -415,23 +437,7 @@ int ConsoleRun::watchFolder(const ConversionJob& job) {
     status(T("General", "Importing"));
     gatherInputs(stop);
     stop.watch(idle);
-    // Files still being downloaded or written under a temporary name wait
-    // for their rename; files changed just now may still be being written,
-    // and wait to hold still.
-    std::unordered_set<std::string> waiting;
-    std::unordered_set<std::string> awaited;
-    const time_t recently = std::time(nullptr) - kStillSeconds;
-    for (const InputEntry& entry : inputs_.entries()) {
-        struct stat info;
-        if (IsTemporaryName(FileNameOf(entry.path))) {
-            waiting.insert(entry.path);
-        } else if (::stat(entry.path.c_str(), &info) == 0 && info.st_mtim.tv_sec >= recently) {
-            waiting.insert(entry.path);
-            awaited.insert(entry.path);
-            watch.awaitStill(entry.path);
-        }
-    }
-    inputs_.remove(waiting);
+    std::unordered_set<std::string> awaited = LeaveToTheWatch(inputs_, watch);
     status(Substitute(T("Msg", "Import complete"), std::to_string(inputs_.size())));
     status(T("General", "Converting"));
 

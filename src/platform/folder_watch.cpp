@@ -88,6 +88,7 @@ bool FolderWatch::start(const std::string& folder, int pollSeconds, std::string&
             problem = "it is not a folder";
             return false;
         }
+        keepProblems(events);
         return true;
     }
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -111,14 +112,17 @@ bool FolderWatch::start(const std::string& folder, int pollSeconds, std::string&
             addTree(top_ + name + "/", false, events);
         }
     }
-    settling_.clear();
+    keepProblems(events);
+    return true;
+}
+
+// Problems met while starting are said like any later one.
+void FolderWatch::keepProblems(std::vector<WatchEvent>& events) {
     for (WatchEvent& event : events) {
         if (event.kind == WatchEvent::Kind::Problem) {
-            // Said at the start like any later problem.
             pendingStart_.push_back(std::move(event));
         }
     }
-    return true;
 }
 
 // Adds a watch on `folder` and the folders below it. Files found there are
@@ -131,20 +135,16 @@ void FolderWatch::addTree(const std::string& folder, bool settle, std::vector<Wa
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return;
     }
-    // A link back up the tree would be followed for ever; the kernel gives
-    // a folder reached twice the same watch.
-    for (const auto& [wd, path] : folderOf_) {
-        struct stat other;
-        if (::stat(path.c_str(), &other) == 0 && other.st_dev == info.st_dev &&
-            other.st_ino == info.st_ino) {
-            return;
-        }
-    }
     const int wd = ::inotify_add_watch(fd_, folder.c_str(), kFolderEvents);
     if (wd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
             events.push_back({WatchEvent::Kind::Problem, folder, Reason(errno)});
         }
+        return;
+    }
+    // The kernel gives a folder reached again (through a link back up the
+    // tree, say) the watch it has already: it is not searched again.
+    if (folderOf_.count(wd)) {
         return;
     }
     folderOf_[wd] = folder;

@@ -74,6 +74,7 @@ private:
     void read(std::vector<WatchEvent>& events);
     void addTree(const std::string& folder, bool settle, std::vector<WatchEvent>& events);
     void dropTree(const std::string& folder);
+    void keepProblems(std::vector<WatchEvent>& events);
     void look(std::vector<WatchEvent>& events);
     void lookAt(const std::string& folder, std::set<std::pair<dev_t, ino_t>>& onPath,
                 std::map<std::string, Seen>& seen, std::set<std::string>& folders,
