@@ -8,7 +8,7 @@ latency     200 single-frame 640x480 GIFs of the corpus written into the
             time (the report's "seconds")
 throughput  1,000 GIFs (the 200, five times) renamed into the watched folder
             at once: time to the last report line, against a batch run
-            (-i FOLDER) of the same files
+            (-i FOLDER) of the same files; the watch's peak memory
 idle        CPU time of a watch with nothing arriving over IDLE seconds (300
             by default), scaled to an hour; with --watch-poll=10 too
 
@@ -98,6 +98,13 @@ class Watch:
             fields = stat.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
+    def peak_memory_mb(self):
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024
+        return 0.0
+
     def stop(self):
         self.done = True
         self.process.send_signal(signal.SIGINT)
@@ -156,9 +163,10 @@ def throughput(program, corpus, work):
         os.rename(os.path.join(staging, name), os.path.join(work, "in", name))
     watch.wait_for(len(names), timeout=3600)
     watched = time.monotonic() - begun
+    peak = watch.peak_memory_mb()
     watch.stop()
     print(f"{len(names)} files at once: batch {batch:.2f} s, watch {watched:.2f} s, "
-          f"watch at {batch / watched:.2f}x the batch's speed")
+          f"watch at {batch / watched:.2f}x the batch's speed; watch's peak memory {peak:.0f} MB")
 
 
 def idle(program, work, seconds):
