@@ -20,6 +20,8 @@ namespace {
 // How long a file found in a folder that appeared while watching must hold
 // still before it counts as complete (its close, when seen, counts sooner).
 constexpr int kSettleSeconds = 2;
+// How often such files are looked at while any wait.
+constexpr auto kSettleCheck = std::chrono::milliseconds(500);
 
 constexpr uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE |
                                    IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
@@ -168,9 +170,7 @@ void FolderWatch::addTree(const std::string& folder, bool settle, std::vector<Wa
             Seen& seen = settling_[path];
             seen.size = info.st_size;
             seen.mtime = Nanoseconds(info.st_mtim);
-            if (settling_.size() == 1) {
-                nextLook_ = Clock::now() + std::chrono::seconds(kSettleSeconds);
-            }
+            seen.since = Clock::now();
         }
     }
 }
@@ -184,9 +184,7 @@ void FolderWatch::awaitStill(const std::string& path) {
     seen.size = info.st_size;
     seen.mtime = Nanoseconds(info.st_mtim);
     seen.reported = false;
-    if (pollSeconds_ == 0 && settling_.size() == 1) {
-        nextLook_ = Clock::now() + std::chrono::seconds(kSettleSeconds);
-    }
+    seen.since = Clock::now();
 }
 
 // Forgets `folder` and the folders below it (moved away or gone).
@@ -272,8 +270,9 @@ void FolderWatch::read(std::vector<WatchEvent>& events) {
     }
 }
 
-// Files put to settle that held still since the last look are complete.
+// Files put to settle that held still long enough are complete.
 void FolderWatch::settle(std::vector<WatchEvent>& events) {
+    const Clock::time_point now = Clock::now();
     for (auto it = settling_.begin(); it != settling_.end();) {
         struct stat info;
         if (::stat(it->first.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -281,12 +280,15 @@ void FolderWatch::settle(std::vector<WatchEvent>& events) {
             continue;
         }
         const long long mtime = Nanoseconds(info.st_mtim);
-        if (info.st_size == it->second.size && mtime == it->second.mtime) {
+        if (info.st_size != it->second.size || mtime != it->second.mtime) {
+            it->second.size = info.st_size;
+            it->second.mtime = mtime;
+            it->second.since = now;
+            ++it;
+        } else if (now - it->second.since >= std::chrono::seconds(kSettleSeconds)) {
             events.push_back({WatchEvent::Kind::Completed, it->first, {}});
             it = settling_.erase(it);
         } else {
-            it->second.size = info.st_size;
-            it->second.mtime = mtime;
             ++it;
         }
     }
@@ -395,7 +397,7 @@ void FolderWatch::dueLook(std::vector<WatchEvent>& events) {
         nextLook_ = Clock::now() + std::chrono::seconds(pollSeconds_);
     } else {
         settle(events);
-        nextLook_ = Clock::now() + std::chrono::seconds(kSettleSeconds);
+        nextLook_ = Clock::now() + kSettleCheck;
     }
 }
 

@@ -64,12 +64,13 @@ public:
 
 private:
     // A file seen but not yet known to be complete, or one looked at before.
+    using Clock = std::chrono::steady_clock;
     struct Seen {
         long long size = -1;
         long long mtime = -1; // nanoseconds
         bool reported = false;
+        Clock::time_point since; // when size and time were last seen to change
     };
-    using Clock = std::chrono::steady_clock;
 
     void read(std::vector<WatchEvent>& events);
     void addTree(const std::string& folder, bool settle, std::vector<WatchEvent>& events);
