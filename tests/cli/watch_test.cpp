@@ -178,7 +178,7 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(WatchTest, ConvertsWhatArrivesCompleteOnceAndAgainWhenWrittenAgain) {
+TEST_F(WatchTest, ConvertsWhatArrivesCompleteOnceAgainWhenWrittenAgainAndGoesOnAfterFailures) {
     Watcher watcher(dir, watchArguments({"--watch"}));
     ASSERT_TRUE(watcher.watching()) << watcher.errors();
 
@@ -210,10 +210,17 @@ TEST_F(WatchTest, ConvertsWhatArrivesCompleteOnceAndAgainWhenWrittenAgain) {
     ASSERT_TRUE(convertedTimes("moved.gif", 2)) << watcher.errors();
     EXPECT_EQ(widthOf("out/moved.jpg"), 32u);
 
+    // A file that fails is reported as in a batch, and watching goes on.
+    drop("in/broken.gif", "GIF89a broken");
+    ASSERT_TRUE(convertedTimes("broken.gif", 1)) << watcher.errors();
+    EXPECT_EQ(linesOf("broken.gif").at(0)["status"], "failed");
+    drop("in/last.gif", gifBytes(8));
+    ASSERT_TRUE(convertedTimes("last.gif", 1)) << watcher.errors();
+
     // Deleting an input leaves its outputs.
     fs::remove(dir / "in/marker.gif");
 
-    EXPECT_EQ(watcher.stop(), 0) << watcher.errors();
+    EXPECT_EQ(watcher.stop(), 3) << watcher.errors();
     EXPECT_TRUE(fs::exists(dir / "out/marker.jpg"));
     EXPECT_EQ(linesOf("slow.gif").size(), 1u);
     EXPECT_EQ(linesOf("marker.gif").size(), 1u);
@@ -221,10 +228,10 @@ TEST_F(WatchTest, ConvertsWhatArrivesCompleteOnceAndAgainWhenWrittenAgain) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front()["watch"], "started");
     EXPECT_EQ(lines[lines.size() - 2]["watch"], "ended");
-    EXPECT_EQ(lines.back()["summary"]["total"], 5);
-    EXPECT_EQ(lines.back()["summary"]["exit_status"], 0);
+    EXPECT_EQ(lines.back()["summary"]["total"], 7);
+    EXPECT_EQ(lines.back()["summary"]["exit_status"], 3);
     // The counts on standard output, as a batch prints them.
-    EXPECT_NE(watcher.output().find("Files converted: 5 of 5"), std::string::npos)
+    EXPECT_NE(watcher.output().find("Files converted: 6 of 7"), std::string::npos)
         << watcher.output();
 }
 
