@@ -7,6 +7,7 @@
 // held still over one look.
 
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -72,10 +73,16 @@ private:
         Clock::time_point since; // when size and time were last seen to change
     };
 
+    // The names in `folder` without "." and "..", in name order; false when
+    // it cannot be listed (errno tells why).
+    static bool ListNames(const std::string& folder, std::vector<std::string>& names);
+    static long long Nanoseconds(const timespec& time);
+
     void read(std::vector<WatchEvent>& events);
     void addTree(const std::string& folder, bool settle, std::vector<WatchEvent>& events);
     void dropTree(const std::string& folder);
     void keepProblems(std::vector<WatchEvent>& events);
+    // Polling (folder_watch_poll.cpp).
     void look(std::vector<WatchEvent>& events);
     void lookAt(const std::string& folder, std::set<std::pair<dev_t, ino_t>>& onPath,
                 std::map<std::string, Seen>& seen, std::set<std::string>& folders,
