@@ -45,7 +45,11 @@ bool WaitFor(const std::function<bool()>& condition) {
 // does.
 class Watcher {
 public:
-    Watcher(const test::TempDir& dir, std::vector<std::string> arguments) : dir_(dir) {
+    // `permissionsHold`: root runs it without the capabilities that let it
+    // read any folder, so that a folder's permissions apply to it.
+    Watcher(const test::TempDir& dir, std::vector<std::string> arguments,
+            bool permissionsHold = false)
+        : dir_(dir) {
         out_ = dir / "stdout.txt";
         err_ = dir / "stderr.txt";
         // Gone before the start, so that what an earlier run wrote there is
@@ -64,12 +68,19 @@ public:
             ::dup2(in, 0);
             ::dup2(out, 1);
             ::dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(ZD_BINARY)};
+            if (permissionsHold && ::geteuid() == 0) {
+                arguments.insert(arguments.begin(),
+                                 {"/usr/bin/setpriv",
+                                  "--bounding-set=-dac_override,-dac_read_search", ZD_BINARY});
+            } else {
+                arguments.insert(arguments.begin(), ZD_BINARY);
+            }
+            std::vector<char*> argv;
             for (std::string& argument : arguments) {
                 argv.push_back(argument.data());
             }
             argv.push_back(nullptr);
-            ::execv(ZD_BINARY, argv.data());
+            ::execv(argv[0], argv.data());
             ::_exit(127);
         }
     }
@@ -120,6 +131,11 @@ protected:
         fs::create_directories(dir / "in");
         fs::create_directories(dir / "out");
         fs::create_directories(dir / "staging");
+    }
+    void TearDown() override {
+        // A test that failed half way may leave a folder it made unreadable.
+        std::error_code ignored;
+        fs::permissions(dir / "in/sub", fs::perms::owner_all, ignored);
     }
 
     // The bytes of a GIF `width` pixels wide, made outside the watched folder.
@@ -315,6 +331,28 @@ TEST_F(WatchTest, AVanishedSubfolderIsSaidAndTheTopFolderGoneEndsTheRun) {
         EXPECT_NE(watcher.output().find("Files converted: 1 of 1"), std::string::npos);
         fs::create_directories(dir / "in");
         fs::remove(dir / "r.jsonl");
+    }
+}
+
+TEST_F(WatchTest, AnUnreadableSubfolderIsSaidAndSoIsItsReturn) {
+    for (const char* arguments : {"--watch", "--watch-poll=1"}) {
+        fs::create_directories(dir / "in/sub");
+        Watcher watcher(dir, watchArguments({arguments}), true);
+        ASSERT_TRUE(watcher.watching()) << arguments << watcher.errors();
+        fs::permissions(dir / "in/sub", fs::perms::none);
+        ASSERT_TRUE(WaitFor([&] {
+            return watcher.errors().find("in/sub/: cannot read it") != std::string::npos;
+        })) << arguments
+            << watcher.errors();
+        fs::permissions(dir / "in/sub", fs::perms::owner_all);
+        ASSERT_TRUE(WaitFor([&] {
+            return watcher.errors().find("in/sub/: readable again") != std::string::npos;
+        })) << arguments
+            << watcher.errors();
+        drop("in/sub/after.gif", gifBytes(16));
+        ASSERT_TRUE(convertedTimes("sub/after.gif", 1)) << arguments << watcher.errors();
+        EXPECT_EQ(watcher.stop(), 0) << arguments << watcher.errors();
+        fs::remove_all(dir / "in/sub");
     }
 }
 
