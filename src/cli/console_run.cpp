@@ -5,6 +5,7 @@
 #include "cli/progress_bar.h"
 #include "cli/report_writer.h"
 #include "cli/settings_echo.h"
+#include "cli/watch_run.h"
 #include "engine/conversion_job.h"
 #include "engine/conversion_run.h"
 #include "engine/filename_mask.h"
@@ -15,6 +16,7 @@
 #include "inputs/path_list.h"
 #include "inputs/shard.h"
 #include "platform/console_channel.h"
+#include "platform/folder_watch.h"
 #include "platform/path_words.h"
 #include "platform/run_progress.h"
 #include "platform/stop_signal.h"
@@ -24,12 +26,16 @@
 #include "settings/setting_codes.h"
 #include "strings/string_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace zd {
 
@@ -101,6 +107,35 @@ private:
     int skipped_ = 0;
 };
 
+// A file found changed less long ago than this when watching begins may
+// still be being written.
+constexpr time_t kStillSeconds = 2;
+
+// Takes out of the first pass what may not be complete yet: files under a
+// temporary name wait for their rename; files changed just now may still
+// be being written, and the watch takes them up once they hold still.
+// Returns the latter.
+std::unordered_set<std::string> LeaveToTheWatch(InputList& inputs, FolderWatch& watch) {
+    std::unordered_set<std::string> waiting;
+    std::unordered_set<std::string> awaited;
+    const time_t recently = std::time(nullptr) - kStillSeconds;
+    for (const InputEntry& entry : inputs.entries()) {
+        struct stat info;
+        if (IsTemporaryName(FileNameOf(entry.path))) {
+            waiting.insert(entry.path);
+        } else if (::stat(entry.path.c_str(), &info) == 0 && info.st_mtim.tv_sec >= recently) {
+            waiting.insert(entry.path);
+            awaited.insert(entry.path);
+            watch.awaitStill(entry.path);
+        }
+    }
+    inputs.remove(waiting);
+    return awaited;
+}
+
+// A day: a folder looked at less often than that is not being watched.
+constexpr int32_t kMostPollSeconds = 24 * 60 * 60;
+
 // Converting is work for the processor: workers beyond the cores add only
 // memory (each keeps up to two files in flight) and threads the system may
 // refuse. Four per core still covers workers that wait on a slow disk.
@@ -157,6 +192,7 @@ private:
     std::unique_ptr<const ConversionJob> prepareJob();
     int gatherInputs(StopSignal& stop);
     int convert(const ConversionJob& job, int total, StopSignal& stop);
+    int watchFolder(const ConversionJob& job);
 
     RunState run_; // the request's, completed as the checks resolve it
     const ConversionSettings& settings_;
@@ -170,6 +206,8 @@ private:
     int workers_;
     int32_t maxMegapixels_;
     InputList inputs_;
+    // The files a watching run took up, for the report's summary.
+    std::optional<int> watched_;
     // The files the product takes; an input named or met but left out gives
     // a note, and a record in the report.
     Gathering gathering_{AcceptedInputExtensions(),
@@ -263,6 +301,21 @@ ConsoleRun::Verdict ConsoleRun::checkScriptOptions() {
             return refuse("Invalid report file");
         }
         reporting_ = true;
+    }
+    if (script_.watch) {
+        if (run_.baseFolder.empty()) {
+            PrintDiagnostic("--watch watches a folder: -i must name one");
+            return refuse("Invalid input folder");
+        }
+        if (script_.watchPollSeconds != -1 &&
+            (script_.watchPollSeconds < 1 || script_.watchPollSeconds > kMostPollSeconds)) {
+            return refuse("Invalid watch-poll value");
+        }
+        if (shard_) {
+            PrintDiagnostic("--shard is left out when watching: every file that arrives is "
+                            "converted");
+            shard_.reset();
+        }
     }
     return std::nullopt;
 }
@@ -358,13 +411,95 @@ int ConsoleRun::convert(const ConversionJob& job, int total, StopSignal& stop) {
     return kExitNothingConverted;
 }
 
+// Converts what the folder holds and is missing in the output folder, then
+// what arrives, until a stop or until the folder is gone. The watch is set
+// before the folder is searched, so nothing arriving in between is missed.
+int ConsoleRun::watchFolder(const ConversionJob& job) {
+    // The first pass leaves alone what an earlier run converted.
+    PreparedJob catchUp =
+        PrepareJob(settings_, {run_.outputFolder, run_.conversionType, true, maxMegapixels_});
+    if (!catchUp.job) {
+        return refuse(ConsoleMessage(*catchUp.problem, run_.conversionType)).exitStatus;
+    }
+    const int pollSeconds = std::max(0, script_.watchPollSeconds);
+    FolderWatch watch;
+    if (std::string problem; !watch.start(run_.baseFolder, pollSeconds, problem)) {
+        PrintDiagnostic("cannot watch " + run_.baseFolder + ": " + problem +
+                        (pollSeconds > 0 ? "" : "; --watch-poll=SECONDS looks at it instead"));
+        return refuse("Invalid input folder").exitStatus;
+    }
+    if (reporting_) {
+        report_.watchStarted(run_.baseFolder, watch.mode(), pollSeconds);
+    }
+
+    std::atomic<uint8_t> idle{1};
+    StopSignal stop(idle);
+    status(T("General", "Importing"));
+    gatherInputs(stop);
+    stop.watch(idle);
+    std::unordered_set<std::string> awaited = LeaveToTheWatch(inputs_, watch);
+    status(Substitute(T("Msg", "Import complete"), std::to_string(inputs_.size())));
+    status(T("General", "Converting"));
+
+    ConsoleReport lines(console_, debug_);
+    ObserverFan observers;
+    observers.add(&lines);
+    observers.add(reporting_ ? &report_ : nullptr);
+    WatchOutcome outcome;
+    if (!inputs_.empty()) {
+        RunProgress progress;
+        progress.reset();
+        stop.watch(progress.running);
+        RunConversion(*catchUp.job, inputs_, progress, counters_, &observers, workers_);
+        stop.watch(idle);
+        outcome.total = progress.readProcessed();
+        outcome.converted = progress.readDone();
+    }
+    if (lines.skipped() > 0) {
+        PrintDiagnostic(std::to_string(lines.skipped()) +
+                        " files left as they were: their outputs are up to date");
+    }
+    if (!stop.requested()) {
+        PrintDiagnostic("watching " + run_.baseFolder +
+                        (pollSeconds > 0 ? " (looking every " + std::to_string(pollSeconds) + " s)"
+                                         : std::string()) +
+                        "; Ctrl+C ends");
+        const WatchOutcome arrived =
+            ConvertArrivals(watch,
+                            {job, *catchUp.job, run_.baseFolder, std::move(awaited), workers_,
+                             counters_, &observers},
+                            stop);
+        outcome.total += arrived.total;
+        outcome.converted += arrived.converted;
+        outcome.folderGone = arrived.folderGone;
+    }
+    if (reporting_) {
+        report_.watchEnded(run_.baseFolder, outcome.folderGone ? "folder gone" : "stopped");
+    }
+    watched_ = outcome.total;
+    const std::string converted = std::to_string(outcome.converted);
+    if (outcome.converted > 0 || outcome.total == 0) {
+        status(T("Msg", "Conversion complete"));
+        status(Substitute(T("Msg", "Files converted"), converted, std::to_string(outcome.total)));
+    } else {
+        console_.printLine(T("Msg", "Conversion is not complete"));
+    }
+    if (outcome.folderGone) {
+        return kExitRefused;
+    }
+    if (outcome.converted == outcome.total) {
+        return kExitSuccess;
+    }
+    return outcome.converted > 0 ? kExitSomeFailed : kExitNothingConverted;
+}
+
 int ConsoleRun::execute() {
     const auto start = std::chrono::steady_clock::now();
     const int status = run();
     if (reporting_) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        report_.writeSummary(static_cast<int>(inputs_.size()), seconds, status);
+        report_.writeSummary(watched_.value_or(static_cast<int>(inputs_.size())), seconds, status);
     }
     return status;
 }
@@ -384,6 +519,9 @@ int ConsoleRun::run() {
     }
     if (auto ended = checkScriptOptions()) {
         return ended->exitStatus;
+    }
+    if (script_.watch) {
+        return watchFolder(*job);
     }
 
     std::atomic<uint8_t> idle{1};

@@ -129,6 +129,9 @@ std::vector<CliOption> BuildTable() {
         Row("--shard", K::Text).job(J::Shard),
         sw("--skip-existing").job(J::SkipExisting),
         Row("--max-megapixels", K::Integer).job(J::MaxMegapixels),
+        // A profile handed over must not turn a batch into a run that never ends.
+        sw("--watch").job(J::Watch).commandLineOnly(),
+        Row("--watch-poll", K::Integer).job(J::WatchPoll).commandLineOnly(),
     };
 
     std::vector<const SettingDescriptor*> settings;

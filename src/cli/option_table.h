@@ -58,6 +58,8 @@ enum class JobOption : uint8_t {
     Null,         // those paths end in NUL bytes
     Shard,        // convert one part of the list: K/N
     SkipExisting, // leave files whose outputs are up to date
+    Watch,        // go on converting what arrives in the input folder
+    WatchPoll,    // the same, looking every N seconds instead of being told
 };
 
 // A value an option stores in addition to its own, such as

@@ -197,6 +197,13 @@ void ApplyOptionValue(const CliOption& option, std::string_view value, Conversio
     case JobOption::SkipExisting:
         result.script.skipExisting = true;
         return;
+    case JobOption::Watch:
+        result.script.watch = true;
+        return;
+    case JobOption::WatchPoll:
+        result.script.watch = true;
+        result.script.watchPollSeconds = ReadIntegerValue(value);
+        return;
     default:
         break;
     }

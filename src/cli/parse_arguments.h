@@ -22,6 +22,9 @@ struct ScriptOptions {
     bool nullSeparated = false; // --null: those paths end in NUL bytes, not line ends
     std::string shard;          // --shard=K/N as given, checked by the run
     bool skipExisting = false;  // --skip-existing
+    bool watch = false;         // --watch, or --watch-poll
+    // --watch-poll=SECONDS as given (checked by the run); -1 when not given.
+    int32_t watchPollSeconds = -1;
 };
 
 // What the arguments decided beyond the settings and the job record.

@@ -135,4 +135,23 @@ void ReportWriter::writeSummary(int listed, double seconds, int exitStatus) {
     writeLine(line.dump());
 }
 
+void ReportWriter::watchStarted(const std::string& folder, std::string_view mode, int pollSeconds) {
+    Json line;
+    line["watch"] = "started";
+    PutText(line, "folder", folder);
+    line["mode"] = mode;
+    if (pollSeconds > 0) {
+        line["poll_seconds"] = pollSeconds;
+    }
+    writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void ReportWriter::watchEnded(const std::string& folder, const std::string& reason) {
+    Json line;
+    line["watch"] = "ended";
+    PutText(line, "folder", folder);
+    line["reason"] = reason;
+    writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 } // namespace zd

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zd {
 
@@ -42,6 +43,12 @@ public:
     const Summary& summary() const { return summary_; }
     // `listed` files were in the run's list; a stopped run reports fewer.
     void writeSummary(int listed, double seconds, int exitStatus);
+
+    // A watching run's start ({"watch":"started",...}, `mode` "inotify" or
+    // "poll") and end ({"watch":"ended",...}, `reason` why), so a program
+    // following the file knows where it stands.
+    void watchStarted(const std::string& folder, std::string_view mode, int pollSeconds);
+    void watchEnded(const std::string& folder, const std::string& reason);
 
 private:
     void writeLine(const std::string& line);

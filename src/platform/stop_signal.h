@@ -19,6 +19,9 @@ public:
     void watch(std::atomic<uint8_t>& running);
     // True once a stop was requested while installed.
     bool requested() const;
+    // Readable once a stop was requested, for a thread that sleeps in
+    // poll() to wake on: a signal may be taken by any other thread.
+    int wakeDescriptor() const;
 };
 
 } // namespace zd
