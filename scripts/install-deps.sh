@@ -73,7 +73,7 @@ case ${1:-} in
 --recipe)
     # Lines of at most 76 characters, continued with a backslash.
     echo "apt-get update"
-    list "$2" | awk '
+    list "${2:?usage: install-deps.sh --recipe SET}" | awk '
         BEGIN { line = "apt-get install -y --no-install-recommends" }
         { if (length(line) + 1 + length($0) > 72) { print line " \\"; line = "   " }
           line = line " " $0 }
