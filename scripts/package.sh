@@ -22,6 +22,10 @@ created=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%dT%H:%M:%SZ)
 # Debian's own build flags (hardening, reproducible paths), as a Debian
 # build of the package would use them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# ccache with a base folder compiles with relative paths, which end up in the
+# debug information and so change the programs' build IDs: the packages would
+# differ from those of a build without it.
+unset CCACHE_BASEDIR
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 # Stripped as Debian's dh_strip does it, with the .comment and .note sections.
