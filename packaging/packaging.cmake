@@ -10,8 +10,9 @@ if(ZD_BUILD_DESKTOP)
   list(APPEND zd_packages desktop ziridudadu-desktop)
 endif()
 
-# Each package carries the copyright file and the changelog Debian asks for in
-# /usr/share/doc/<package>/; the changelog is compressed as policy wants.
+# Each package carries its own copyright file (packaging/<package>.copyright:
+# the desktop one adds the Tango theme's pictures) and the changelog Debian
+# asks for in /usr/share/doc/<package>/, compressed as policy wants.
 set(zd_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${zd_changelog}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
@@ -21,7 +22,9 @@ add_custom_command(OUTPUT ${zd_changelog}
 add_custom_target(package_changelog ALL DEPENDS ${zd_changelog})
 while(zd_packages)
   list(POP_FRONT zd_packages component package)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${zd_changelog}
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/${package}.copyright
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} RENAME copyright COMPONENT ${component})
+  install(FILES ${zd_changelog}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
   string(TOUPPER ${component} upper)
   set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})

@@ -11,7 +11,10 @@
 #    fails here as it would on a user's machine;
 #  - reads the OCI archive back with skopeo, unpacks it, checks that it holds
 #    no Qt and no compiler, and runs its entry point in a chroot of its root
-#    file system as the image's user, converting the samples.
+#    file system as the image's user: with the default arguments (the usage
+#    text), and converting the samples; then as another user (docker run
+#    --user) into a folder of that user's, with no runtime folder, leaving
+#    no lock file behind.
 # Usage: scripts/check-packages.sh [DIST_FOLDER]
 set -eu
 cd "$(dirname "$0")/.."
@@ -89,6 +92,7 @@ grep -q "\"org.opencontainers.image.version\":\"$version\"" "$work/config.json"
 grep -q '"User":"1000:1000"' "$work/config.json"
 entrypoint=$(grep -o '"Entrypoint":\["[^"]*"\]' "$work/config.json" | sed 's/.*\["\(.*\)"\]/\1/')
 test "$entrypoint" = /usr/bin/ziridudadu
+grep -q '"Cmd":\["-h"\]' "$work/config.json"
 skopeo copy --quiet "oci-archive:$archive" "oci:$work/layout:$version"
 umoci unpack --image "$work/layout:$version" "$work/bundle" >/dev/null
 rootfs=$work/bundle/rootfs
@@ -105,9 +109,16 @@ unshare --mount --fork sh -eu -c '
     mount -t proc proc "$1/proc"
     rootfs=$1; shift
     test "$(chroot --userspec=1000:1000 "$rootfs" env -i PATH=/usr/bin:/bin "$1" -v)" = "$2"
+    chroot --userspec=1000:1000 "$rootfs" env -i PATH=/usr/bin:/bin "$1" -h | grep -q "^Usage"
     chroot --userspec=1000:1000 "$rootfs" mkdir /home/ziridudadu/out
     chroot --userspec=1000:1000 "$rootfs" env -i PATH=/usr/bin:/bin HOME=/home/ziridudadu \
         "$1" -q -i /tmp/samples -o /home/ziridudadu/out
+    chroot --userspec=4242:4242 "$rootfs" mkdir /tmp/out
+    chroot --userspec=4242:4242 "$rootfs" env -i PATH=/usr/bin:/bin HOME=/ \
+        "$1" -q -i /tmp/samples -o /tmp/out
 ' sh "$rootfs" "$entrypoint" "$version"
 test "$(find "$rootfs/home/ziridudadu/out" -name '*.jpg' | wc -l)" -eq $expected_jpegs
+test "$(find "$rootfs/tmp/out" -name '*.jpg' | wc -l)" -eq $expected_jpegs
+# The lock files of both runs are gone; only their users' empty folders stay.
+test -z "$(find "$rootfs/tmp" -name '*.lock')"
 echo "== packages and image passed"

@@ -6,20 +6,32 @@
 #                                     Debian 12 root with the console package
 # and runs lintian on both packages; an error from lintian fails the script.
 # scripts/check-packages.sh then proves them on a clean Debian 12 root.
+# Reproducible: every time in the packages and the image is the last commit's
+# (SOURCE_DATE_EPOCH), so two runs on the same commit write the same bytes
+# (scripts/check-reproducible.sh). DIST names another output folder.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$root/build-pkg
-dist=$root/dist
+dist=$root/${DIST:-dist}
 ./scripts/install-deps.sh packaging
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+export SOURCE_DATE_EPOCH
+created=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%dT%H:%M:%SZ)
 
 # Debian's own build flags (hardening, reproducible paths), as a Debian
 # build of the package would use them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# ccache with a base folder compiles with relative paths, which end up in the
+# debug information and so change the programs' build IDs: the packages would
+# differ from those of a build without it.
+unset CCACHE_BASEDIR
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+# Stripped as Debian's dh_strip does it, with the .comment and .note sections.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZD_WERROR=ON \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_STRIP="$root/packaging/strip.sh" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 rm -rf "$dist" "$build/cpack"
@@ -33,8 +45,9 @@ mv "$build/cpack/$console_deb" "$build/cpack/$desktop_deb" "$dist/"
 
 for deb in "$console_deb" "$desktop_deb"; do
     echo "== lintian $deb"
-    # Exit status 1 only for errors; warnings are printed and listed in README.
-    lintian --fail-on error --tag-display-limit 0 "$dist/$deb"
+    # Any tag, informational ones included, fails: each is mended or, where
+    # the package is right, overridden with its reason (packaging/*.lintian-overrides).
+    lintian --fail-on error,warning,info --display-info --tag-display-limit 0 "$dist/$deb"
 done
 
 # The image: a Debian 12 root of the essential packages (no apt, no
@@ -48,8 +61,6 @@ sources=$build/debian.list
 ./scripts/debian-sources.sh >"$sources"
 image_root=$build/image-root.tar
 rm -f "$image_root"
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
-export SOURCE_DATE_EPOCH
 # apt runs outside the root and hands the .deb path to dpkg inside it;
 # mmdebstrap's file-mirror-automount hooks mount the file at that path in the
 # root, and leave an empty file and its folders there, which tidy.sh removes.
@@ -79,9 +90,16 @@ layout=$build/oci
 rm -rf "$layout"
 umoci init --layout "$layout"
 umoci new --image "$layout:$version"
-umoci raw add-layer --image "$layout:$version" "$image_root"
+# Times and the history's commands are fixed, not those of this run.
+umoci raw add-layer --image "$layout:$version" --history.created "$created" \
+    --history.created_by "mmdebstrap --variant=essential bookworm" "$image_root"
+# With no arguments the image shows the usage text: its window cannot start
+# in a container.
 umoci config --image "$layout:$version" \
+    --created "$created" --history.created "$created" \
+    --history.created_by "umoci config" \
     --config.entrypoint /usr/bin/ziridudadu \
+    --config.cmd=-h \
     --config.user 1000:1000 \
     --config.workingdir /home/ziridudadu \
     --config.env PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \

@@ -46,7 +46,9 @@ std::string BashCompletion() {
         const bool valued = option.kind != ValueKind::Switch;
         names += " " + name + (valued ? "=" : "");
         if (!option.shortName.empty()) {
-            names += " " + ToLowerAscii(option.shortName);
+            // Appended: a literal inserted in front of a temporary is an
+            // overlapping copy to g++ 12 at -O3 (-Wrestrict).
+            names.append(" ").append(ToLowerAscii(option.shortName));
         }
         if (option.kind == ValueKind::Word) {
             wordCases += "        " + name + ") words=\"" + WordsOfOption(option) + "\" ;;\n";
@@ -54,7 +56,7 @@ std::string BashCompletion() {
         if (TakesPath(option)) {
             pathNames += (pathNames.empty() ? "" : "|") + name;
             if (!option.shortName.empty()) {
-                pathNames += "|" + ToLowerAscii(option.shortName);
+                pathNames.append("|").append(ToLowerAscii(option.shortName));
             }
         }
     }

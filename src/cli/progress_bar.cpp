@@ -56,8 +56,11 @@ bool ProgressBar::WantedHere() {
 std::string ProgressBar::Line(int done, int total, double seconds, const std::string& current,
                               int width) {
     const int filled = total > 0 ? done * kBarCells / total : 0;
-    std::string line = "[" + std::string(filled, '#') + std::string(kBarCells - filled, '.') +
-                       "] " + std::to_string(done) + "/" + std::to_string(total);
+    // Appended piece by piece: a literal inserted in front of a temporary is
+    // an overlapping copy to g++ 12 at -O3 (-Wrestrict).
+    std::string line = "[";
+    line.append(filled, '#').append(kBarCells - filled, '.').append("] ");
+    line.append(std::to_string(done)).append("/").append(std::to_string(total));
     if (done > 0 && seconds > 0) {
         const double rate = done / seconds;
         char text[64];

@@ -4,11 +4,15 @@
 
 namespace zd {
 
-// A per-user file of this program's in $XDG_RUNTIME_DIR (else the temporary
-// folder): `name` followed by `extension`, such as ".lock". The runtime
-// folder belongs to the user alone; the temp folder is shared, so there the
-// name carries the user id: another user's file must not pass for ours.
-std::string RuntimeFilePath(const std::string& name, const std::string& extension);
+// A per-user file of this program's: `name` followed by `extension`, such as
+// ".lock", in $XDG_RUNTIME_DIR, which belongs to the user alone. Without one
+// (root, cron, containers) it goes into a folder of the user's own in the
+// temporary folder, ziridudadu-<uid>, made on first use with no access for
+// anyone else, so that another user can neither plant nor remove our files.
+// Empty, with the reason in `problem`, when that folder exists but is not a
+// private folder of this user, or cannot be made.
+std::string RuntimeFilePath(const std::string& name, const std::string& extension,
+                            std::string* problem = nullptr);
 
 enum class LockStatus {
     Acquired,    // this process holds the lock
@@ -22,9 +26,10 @@ enum class LockStatus {
 enum class LockMode { Exclusive, Shared };
 
 // A lock held from start-up to the end of the process, so that a second copy
-// of the same version can tell that one is running. It lives in
-// $XDG_RUNTIME_DIR (else the temporary folder) as a file named after the
-// title; the kernel drops it when the process ends, however it ends.
+// of the same version can tell that one is running. It is a file named after
+// the title in the runtime folder (RuntimeFilePath); the kernel drops the
+// lock when the process ends, however it ends, and the last holder to
+// release it removes the file.
 class InstanceLock {
 public:
     InstanceLock() = default;
@@ -40,6 +45,7 @@ public:
 
 private:
     int fd_ = -1;
+    std::string path_;
     std::string problem_;
 };
 

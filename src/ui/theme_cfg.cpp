@@ -18,7 +18,9 @@ std::string_view Trim(std::string_view text) {
 
 std::string CfgValue(std::string_view text, std::string_view section, std::string_view key) {
     const std::string lower = ToLowerAscii(text);
-    const size_t s = lower.find("[" + ToLowerAscii(section) + "]");
+    // Appended rather than inserted in front of a temporary, which g++ 12
+    // at -O3 takes for an overlapping copy (-Wrestrict).
+    const size_t s = lower.find(std::string("[").append(ToLowerAscii(section)).append("]"));
     if (s == std::string::npos || key.empty()) {
         return {};
     }
@@ -27,7 +29,7 @@ std::string CfgValue(std::string_view text, std::string_view section, std::strin
         e = lower.size();
     }
     // A key starts a line: it follows a line feed (of CR LF or a bare LF).
-    const size_t k = lower.find("\n" + ToLowerAscii(key), s);
+    const size_t k = lower.find(std::string("\n").append(ToLowerAscii(key)), s);
     if (k == std::string::npos || k >= e) {
         return {};
     }

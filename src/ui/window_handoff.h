@@ -19,8 +19,8 @@ namespace zd {
 // start hands them to the open one, which adds them as a drop adds them.
 //
 // The exchange runs over a local socket beside the lock file, named after the
-// same title: ".handoff" in $XDG_RUNTIME_DIR, else in the temp folder with the
-// user id in the name. Only the user may open the socket (Qt's
+// same title: ".handoff" in $XDG_RUNTIME_DIR, else in the user's private
+// folder in the temp folder (RuntimeFilePath). Only the user may open the socket (Qt's
 // UserAccessOption), and the window also checks that the peer runs as the
 // same user. The start writes,
 // as UTF-8 lines ending in "\n":

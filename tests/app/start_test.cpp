@@ -168,6 +168,27 @@ TEST(InstanceLock, UnopenableLockFileIsReportedAndTheRunGoesOn) {
     }
 }
 
+// Without a runtime folder (root, cron, containers) the lock file goes into a
+// folder of the user's own in the temporary folder, and a run leaves nothing
+// in it once it ends.
+TEST(InstanceLock, ARunWithoutRuntimeFolderLeavesNoLockFile) {
+    test::TempDir temp;
+    ASSERT_TRUE(test::WriteGif(temp / "in.gif", 1));
+    const std::string folder = temp / ("ziridudadu-" + std::to_string(getuid()));
+    const std::string environment =
+        "XDG_RUNTIME_DIR= TMPDIR=" + test::ShellQuote(temp.path()) + " ";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-v"}, {"-q", "-i", temp / "in.gif"}}) {
+        SCOPED_TRACE(arguments.back());
+        const auto run = test::RunProgram(arguments, {}, environment);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
+    EXPECT_TRUE(std::filesystem::exists(temp / "in.jpg"));
+}
+
 // A console run never loads the window libraries: they would add to the
 // start-up and memory of every run. A start that opens a window becomes the
 // desktop program beside the console program, and says so when it is missing.
