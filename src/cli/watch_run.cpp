@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <unordered_set>
 
 namespace zd {
@@ -53,6 +55,7 @@ private:
     }
     void take(std::vector<WatchEvent> events);
     void convert(const ConversionJob& job, const InputList& list);
+    void settle();
     void convertBatch();
     void lookAgain();
 
@@ -116,6 +119,22 @@ void Watching::convert(const ConversionJob& job, const InputList& list) {
     outcome_.converted += progress.readDone();
 }
 
+// Files dropped together arrive as a stream of notices: a few
+// milliseconds more gather them into one batch, whose tail (one core
+// finishing the last file) is paid once, not once per handful.
+void Watching::settle() {
+    constexpr auto kStep = std::chrono::milliseconds(4);
+    constexpr int kMostSteps = 12;
+    for (int step = 0; step < kMostSteps && waiting_.size() < kBatchFiles; ++step) {
+        const size_t before = waiting_.size();
+        std::this_thread::sleep_for(kStep);
+        take(watch_.collect());
+        if (waiting_.size() == before) {
+            return;
+        }
+    }
+}
+
 void Watching::convertBatch() {
     InputList fresh;
     InputList awaited;
@@ -152,6 +171,7 @@ WatchOutcome Watching::run() {
         if (missed_) {
             lookAgain();
         } else if (!waiting_.empty()) {
+            settle();
             convertBatch();
             take(watch_.collect());
         } else {
