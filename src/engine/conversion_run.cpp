@@ -382,8 +382,8 @@ private:
     bool stopStarting_ = false;
     int finishedWorkers_ = 0;
     int converting_ = 0; // workers converting a file of their own
-    int idle_ = 0;       // workers waiting for something to do
-    int helping_ = 0;    // workers finishing another's frame
+    size_t idle_ = 0;    // workers waiting for something to do
+    size_t helping_ = 0; // workers finishing another's frame
     // Frames offered, at most one for each worker waiting or helping: each
     // is taken at once, and a helper finds the next one ready.
     std::deque<std::shared_ptr<SharedTask>> frameTasks_;
@@ -403,13 +403,13 @@ bool SideBySideRun::start(int workers) {
 
 bool SideBySideRun::free() {
     std::lock_guard lock(guard_);
-    return frameTasks_.size() < static_cast<size_t>(idle_ + helping_);
+    return frameTasks_.size() < idle_ + helping_;
 }
 
 bool SideBySideRun::offer(const std::shared_ptr<SharedTask>& task) {
     {
         std::lock_guard lock(guard_);
-        if (frameTasks_.size() >= static_cast<size_t>(idle_ + helping_)) {
+        if (frameTasks_.size() >= idle_ + helping_) {
             return false;
         }
         frameTasks_.push_back(task);
