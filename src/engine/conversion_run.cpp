@@ -346,7 +346,6 @@ public:
 
     bool free() override;
     bool offer(const std::shared_ptr<SharedTask>& task) override;
-    void finished(const FileJob& job, EncodedFrame& frame) override;
 
 private:
     // What a worker does next: a frame of another's file, or a file of its
@@ -418,24 +417,6 @@ bool SideBySideRun::offer(const std::shared_ptr<SharedTask>& task) {
     return true;
 }
 
-void SideBySideRun::finished(const FileJob& job, EncodedFrame& frame) {
-    if (!frame.status.ok()) {
-        return;
-    }
-    // Named after the input in the output folder: the committer renames it
-    // into its place.
-    WrittenTemporary written =
-        WriteTemporaryFor(run_.outputFolder + FileNameOf(job.inputPath), frame.bytes);
-    frame.temporary = std::move(written.path);
-    if (!written.status.ok()) {
-        Failure& failure = written.status.failure();
-        failure.subject = run_.outputFolder;
-        failure.frame = frame.index + 1;
-        frame.status = std::move(written.status);
-    }
-    std::string().swap(frame.bytes);
-}
-
 SideBySideRun::Next SideBySideRun::next() {
     std::unique_lock lock(guard_);
     ++idle_;
@@ -500,9 +481,26 @@ void SideBySideRun::convert(size_t index) {
     if (run_.skipExisting && OutputsUpToDate(run_, file)) {
         done.skipped = true;
     } else {
-        // Each frame is written ahead by finished(), wherever it was encoded.
+        // Named after the input in the output folder: the committer
+        // renames each into its place.
+        const std::string near = run_.outputFolder + FileNameOf(file.inputPath);
         done.failure = ConvertFile(
-            run_, file, [&](EncodedFrame frame) { done.frames.push_back(std::move(frame)); }, this);
+            run_, file,
+            [&](EncodedFrame frame) {
+                if (frame.status.ok()) {
+                    WrittenTemporary written = WriteTemporaryFor(near, frame.bytes);
+                    frame.temporary = std::move(written.path);
+                    if (!written.status.ok()) {
+                        Failure& failure = written.status.failure();
+                        failure.subject = run_.outputFolder;
+                        failure.frame = frame.index + 1;
+                        frame.status = std::move(written.status);
+                    }
+                    std::string().swap(frame.bytes);
+                }
+                done.frames.push_back(std::move(frame));
+            },
+            this);
         done.warnings = std::move(file.warnings);
     }
     done.seconds = SecondsSince(start);

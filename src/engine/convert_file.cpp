@@ -9,7 +9,6 @@
 #include "engine/gif_loading.h"
 #include "engine/pixel_budget.h"
 #include "engine/watermark.h"
-#include "platform/atomic_file.h"
 #include "settings/setting_codes.h"
 
 #include <algorithm>
@@ -235,20 +234,6 @@ struct FrameWork {
 class InOrder {
 public:
     explicit InOrder(const FrameSink& sink) : sink_(sink) {}
-    InOrder(const InOrder&) = delete;
-    InOrder& operator=(const InOrder&) = delete;
-
-    // Frames never handed over (the file ended by an exception) leave no
-    // temporary behind; a frame another worker is finishing is waited for.
-    ~InOrder() {
-        for (Item& item : items_) {
-            if (!item.task || !item.task->cancel()) {
-                if (!item.work->frame.temporary.empty()) {
-                    DiscardTemporary(item.work->frame.temporary);
-                }
-            }
-        }
-    }
 
     void add(std::shared_ptr<FrameWork> work, std::shared_ptr<SharedTask> task = nullptr) {
         items_.push_back({std::move(work), std::move(task)});
@@ -340,10 +325,9 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
             (!direct || (work->image = Bitmap(FreeImage_Clone(composed))))) {
             work->view = direct ? work->image.get() : nullptr;
             work->job = job;
-            auto task = std::make_shared<SharedTask>([&run, helpers, work] {
+            auto task = std::make_shared<SharedTask>([&run, work] {
                 try {
                     FinishFrame(run, work->job, std::move(work->image), work->view, work->frame);
-                    helpers->finished(work->job, work->frame);
                 } catch (const std::exception& error) {
                     work->frame.status = Failure{FailureCode::InternalError, work->job.inputPath,
                                                  std::string("internal error: ") + error.what()};
@@ -358,9 +342,6 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
             frames.add(std::move(work), std::move(task));
         } else {
             FinishFrame(run, job, std::move(work->image), direct ? composed : nullptr, work->frame);
-            if (helpers) {
-                helpers->finished(job, work->frame);
-            }
             frames.add(std::move(work));
         }
         frames.handOver(kMostFramesOnTheirWay);

@@ -44,10 +44,6 @@ public:
     // Hands `task` to a free worker; false when none is, and the caller
     // runs it itself.
     virtual bool offer(const std::shared_ptr<SharedTask>& task) = 0;
-    // Called with every frame once encoded, on the thread that encoded it,
-    // before the sink receives it in order: for work on the frame that may
-    // go side by side too (writing it ahead of its name).
-    virtual void finished(const FileJob& job, EncodedFrame& frame) = 0;
 };
 
 // Decodes job.inputPath, passes every selected frame through the chain and

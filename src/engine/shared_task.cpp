@@ -25,16 +25,6 @@ bool SharedTask::done() const {
     return done_;
 }
 
-bool SharedTask::cancel() {
-    std::unique_lock lock(guard_);
-    if (!taken_) {
-        taken_ = done_ = true;
-        return true;
-    }
-    finished_.wait(lock, [&] { return done_; });
-    return false;
-}
-
 void SharedTask::finish() {
     if (run()) {
         return;

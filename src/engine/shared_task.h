@@ -21,9 +21,6 @@ public:
     bool done() const;
     // Runs the work here when nobody has taken it, else waits until it is done.
     void finish();
-    // Drops the work when nobody has taken it, else waits until it is done;
-    // true when it was dropped.
-    bool cancel();
 
 private:
     std::function<void()> work_; // must not throw
