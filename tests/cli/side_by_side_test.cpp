@@ -70,8 +70,15 @@ TEST(SideBySide, LongAnimationAloneAndAmongOthersMatchesOneWorker) {
     FreeImage_Initialise(FALSE);
     test::TempDir dir;
     fs::create_directories(dir / "in");
-    ASSERT_TRUE(test::WriteGif(dir / "in/long.gif", 150, 48, 32));
+    ASSERT_TRUE(test::WriteGif(dir / "in/long.gif", 150, 240, 160));
     ExpectSameAsOneWorker(dir, {"-i", "in/long.gif"}, "--threads=2");
+    // Its frames are written in frame order, so a run that skips what is
+    // up to date takes them for one run's.
+    const auto again = test::RunProgram({"-i", "in/long.gif", "-o", dir / "four", "--threads=2",
+                                         "--skip-existing", "--report=r.jsonl"},
+                                        dir.path());
+    EXPECT_EQ(again.status, 0);
+    EXPECT_NE(test::ReadFile(dir / "r.jsonl").find("\"status\":\"skipped\""), std::string::npos);
     ExpectSameAsOneWorker(
         dir, {"-i", "in/long.gif", "--rotation=30", "--wm-text=%width%x%height%", "--jpg-bpp=8"},
         "--threads=3");
