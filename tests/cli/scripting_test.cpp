@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,11 +87,12 @@ TEST_F(ScriptingTest, ReportHasALinePerFileInOrderAndASummary) {
     }
     // Timings to the microsecond, without the float noise past it.
     const std::string text = test::ReadFile(dir / "r.jsonl");
-    const std::regex seconds("\"seconds\":([0-9.e+-]+)");
     int timings = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), seconds);
-         it != std::sregex_iterator(); ++it, ++timings) {
-        const std::string written = (*it)[1];
+    const std::string key = "\"seconds\":";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at), ++timings) {
+        at += key.size();
+        const std::string written =
+            text.substr(at, text.find_first_not_of("0123456789.e+-", at) - at);
         const double micros = std::stod(written) * 1e6;
         EXPECT_LT(std::abs(micros - std::round(micros)), 1e-6) << written;
         EXPECT_LE(written.size(), 12u) << written;
