@@ -48,8 +48,7 @@ public:
     // `permissionsHold`: root runs it without the capabilities that let it
     // read any folder, so that a folder's permissions apply to it.
     Watcher(const test::TempDir& dir, std::vector<std::string> arguments,
-            bool permissionsHold = false)
-        : dir_(dir) {
+            bool permissionsHold = false) {
         out_ = dir / "stdout.txt";
         err_ = dir / "stderr.txt";
         // Gone before the start, so that what an earlier run wrote there is
@@ -117,7 +116,6 @@ private:
         return true;
     }
 
-    const test::TempDir& dir_;
     std::string out_;
     std::string err_;
     pid_t pid_ = -1;
