@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 # Measured on a fresh minimal Debian 12 root on 2 cores (scripts/check-readme.sh demo).
 echo "demo.sh: installs up to 195 Debian packages (740 MB) and builds the console" \
-    "program: about 5 minutes on 2 cores, downloads included" >&2
+    "program: 1 to 5 minutes on 2 cores, downloads included" >&2
 ./scripts/install-deps.sh build
 cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DZD_BUILD_DESKTOP=OFF \
     -DZD_BUILD_DOCS=OFF -DBUILD_TESTING=OFF
