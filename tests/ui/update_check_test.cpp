@@ -94,7 +94,7 @@ TEST_F(UpdateCheckTest, OnDemandCheckShowsWhatTheServerSaid) {
         Kind kind;
         QString title;
         QString text;
-        QString informative = {}; // why, under the specified text
+        QString informative = {}; // why, under the box's own text
         bool opensProductPage = false;
     };
     const Case cases[] = {
