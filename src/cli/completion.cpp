@@ -26,8 +26,11 @@ bool TakesPath(const CliOption& option) {
 std::string WordsOfOption(const CliOption& option) {
     std::set<std::string> unique;
     std::string words;
-    for (const ValueWord& entry : WordsOf(option.words)) {
-        std::string word = ToLowerAscii(entry.word);
+    for (const CodedValue& value : ValuesOf(option.words)) {
+        if (!value.word) {
+            continue;
+        }
+        std::string word = ToLowerAscii(value.word);
         if (unique.insert(word).second) {
             words += (words.empty() ? "" : " ") + word;
         }

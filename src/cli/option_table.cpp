@@ -1,7 +1,6 @@
 #include "cli/option_table.h"
 
 #include "platform/text.h"
-#include "settings/setting_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,56 +11,6 @@
 namespace zd {
 
 namespace {
-
-constexpr ValueWord kDdsLoad[] = {{"AUTO", 0}, {"BGRA", 1}, {"RGBA", 2}};
-constexpr ValueWord kRawLoad[] = {{"AUTO", 0}, {"8", 1},    {"16", 2},
-                                  {"24", 3},   {"48HS", 4}, {"48", 5}};
-constexpr ValueWord kFrameSelection[] = {{"ALL", kAllFrames},
-                                         {"FIRST", kFirstFrame},
-                                         {"MIDDLE", kMiddleFrame},
-                                         {"LAST", kLastFrame},
-                                         {"RANDOM", kRandomFrame}};
-constexpr ValueWord kToneMapping[] = {{"NONE", 0}, {"LINEAR", 1}, {"AL", 2}, {"DRR", 3}, {"GD", 4}};
-// One list for five formats: each word carries the number its own format's
-// setting uses, so the same number means different methods per format.
-constexpr ValueWord kCompression[] = {
-    {"NONE", 0},      {"RLE", 1},      {"ZIP", 1},     {"PIZ", 2},          {"PXR24", 3},
-    {"B44", 4},       {"ZLIB1", 1},    {"ZLIB6", 2},   {"ZLIB9", 3},        {"CCITTFAX3", 1},
-    {"CCITTFAX4", 2}, {"PACKBITS", 3}, {"DEFLATE", 4}, {"ADOBEDEFLATE", 5}, {"LZW", 6},
-    {"JPEG", 7},      {"LOGLUV", 8}};
-constexpr ValueWord kColourTable[] = {{"AUTO", 0}, {"EXACT", 1}};
-constexpr ValueWord kColourModel[] = {{"RGB", 0}, {"CMYK", 1}, {"LAB", 2}};
-constexpr ValueWord kChroma[] = {
-    {"NONE", kChromaNone}, {"LOW", kChromaLow}, {"MEDIUM", kChromaMedium}, {"HIGH", kChromaHigh}};
-constexpr ValueWord kJpegMode[] = {{"STANDARD", kJpegStandard},
-                                   {"SIMPLE", kJpegSimple},
-                                   {"OPTIMIZED", kJpegOptimized},
-                                   {"PROGRESSIVE", kJpegProgressive}};
-constexpr ValueWord kRotationType[] = {{"SIMPLE", kSimpleRotation},
-                                       {"ADVANCED", kAdvancedRotation}};
-constexpr ValueWord kUnit[] = {{"PIXELS", kPixels}, {"PERCENT", kPercent}};
-constexpr ValueWord kResizeType[] = {{"ALLIMAGES", kAllImages}, {"LARGEIMAGES", kLargeImages}};
-constexpr ValueWord kResizeAlgorithm[] = {
-    {"BOX", kBox},         {"BILINEAR", kBilinear},     {"BSPLINE", kBSpline},
-    {"BICUBIC", kBicubic}, {"CATMULLROM", kCatmullRom}, {"LANCZOS", kLanczos}};
-constexpr ValueWord kFrameKind[] = {{"NONE", kNoFrame}, {"SOLID", kSolidFrame}};
-constexpr ValueWord kWatermarkKind[] = {
-    {"NONE", kNoWatermark}, {"TEXT", kTextWatermark}, {"IMAGE", kImageWatermark}};
-constexpr ValueWord kFontStyle[] = {
-    {"REGULAR", kRegular}, {"BOLD", kBold}, {"ITALIC", kItalic}, {"BOLDITALIC", kBoldItalic}};
-// The word is spelled with the final T; scripts already pass it that way.
-constexpr ValueWord kFontEffect[] = {
-    {"NONE", kNoEffect}, {"UNDERLINE", kUnderline}, {"STRIKETHROUGHT", kStrikeout}};
-constexpr ValueWord kAlignment[] = {
-    {"LEFT", kAlignLeft}, {"CENTER", kAlignCenter}, {"RIGHT", kAlignRight}};
-constexpr ValueWord kBoundary[] = {{"IMAGE", kInsideImage}, {"FRAME", kInsideFrame}};
-constexpr ValueWord kPosition[] = {
-    {"TOPLEFT", kTopLeft},       {"TOPCENTER", kTopCenter},       {"TOPRIGHT", kTopRight},
-    {"MIDDLELEFT", kMiddleLeft}, {"MIDDLECENTER", kMiddleCenter}, {"MIDDLERIGHT", kMiddleRight},
-    {"BOTTOMLEFT", kBottomLeft}, {"BOTTOMCENTER", kBottomCenter}, {"BOTTOMRIGHT", kBottomRight}};
-constexpr ValueWord kSizeMode[] = {{"FIXED", kFixedSize}};
-constexpr ValueWord kTimestamp[] = {
-    {"CURRENT", kCurrentTime}, {"ORIGINAL", kOriginalTime}, {"CUSTOM", kCustomTime}};
 
 // Builds one job option; the chained calls keep each option on one line.
 class Row {
@@ -100,7 +49,7 @@ CliOption SettingOption(const SettingDescriptor& setting) {
     option.name = ToUpperAscii(spec.name);
     option.profileKey = ToUpperAscii(*spec.profileKey ? spec.profileKey : spec.name.c_str());
     option.kind = spec.kind;
-    option.words = spec.kind == ValueKind::Word ? setting.words : WordList::None;
+    option.words = spec.kind == ValueKind::Word ? ConsoleList(setting.words) : WordList::None;
     option.target = spec.kind == ValueKind::Switch ? nullptr : &setting;
     for (const FixedField& fixed : spec.fixed) {
         option.fixed.push_back({SettingOf(fixed.field), fixed.value});
@@ -165,6 +114,18 @@ int DigitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
+// The value of the list whose word is `word` (blanks around it and letter
+// case ignored); nullptr when none is.
+const CodedValue* FindWord(std::string_view word, WordList list) {
+    word = TrimBlanks(word);
+    for (const CodedValue& value : ValuesOf(list)) {
+        if (value.word && EqualsIgnoreCase(word, value.word)) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
 // Decimal values always use "." whatever locale the desktop set.
 locale_t CLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -173,90 +134,29 @@ locale_t CLocale() {
 
 } // namespace
 
-std::span<const ValueWord> WordsOf(WordList list) {
-    switch (list) {
-    case WordList::None:
-        return {};
-    case WordList::DdsLoad:
-        return kDdsLoad;
-    case WordList::RawLoad:
-        return kRawLoad;
-    case WordList::FrameSelection:
-        return kFrameSelection;
-    case WordList::ToneMapping:
-        return kToneMapping;
-    case WordList::Compression:
-        return kCompression;
-    case WordList::ColourTable:
-        return kColourTable;
-    case WordList::ColourModel:
-        return kColourModel;
-    case WordList::Chroma:
-        return kChroma;
-    case WordList::JpegMode:
-        return kJpegMode;
-    case WordList::RotationType:
-        return kRotationType;
-    case WordList::Unit:
-        return kUnit;
-    case WordList::ResizeType:
-        return kResizeType;
-    case WordList::ResizeAlgorithm:
-        return kResizeAlgorithm;
-    case WordList::FrameKind:
-        return kFrameKind;
-    case WordList::WatermarkKind:
-        return kWatermarkKind;
-    case WordList::FontStyle:
-        return kFontStyle;
-    case WordList::FontEffect:
-        return kFontEffect;
-    case WordList::Alignment:
-        return kAlignment;
-    case WordList::Boundary:
-        return kBoundary;
-    case WordList::Position:
-        return kPosition;
-    case WordList::SizeMode:
-        return kSizeMode;
-    case WordList::Timestamp:
-        return kTimestamp;
-    }
-    return {};
-}
-
 int32_t WordToCode(std::string_view word, WordList list) {
-    word = TrimBlanks(word);
-    for (const ValueWord& entry : WordsOf(list)) {
-        if (EqualsIgnoreCase(word, entry.word)) {
-            return entry.code;
-        }
-    }
-    return 0;
+    const CodedValue* value = FindWord(word, list);
+    return value ? value->code : 0;
 }
 
 bool IsKnownWord(std::string_view word, WordList list) {
-    word = TrimBlanks(word);
-    for (const ValueWord& entry : WordsOf(list)) {
-        if (EqualsIgnoreCase(word, entry.word)) {
-            return true;
-        }
-    }
-    return false;
+    return FindWord(word, list) != nullptr;
 }
 
 std::string ClosestWord(std::string_view word, WordList list) {
     std::vector<std::string_view> words;
-    for (const ValueWord& entry : WordsOf(list)) {
-        words.push_back(entry.word);
+    for (const CodedValue& value : ValuesOf(list)) {
+        if (value.word) {
+            words.push_back(value.word);
+        }
     }
     return ToLowerAscii(ClosestOf(ToUpperAscii(TrimBlanks(word)), words));
 }
 
 std::string CodeToWord(WordList list, int32_t code) {
-    for (const ValueWord& entry : WordsOf(list)) {
-        if (entry.code == code) {
-            return ToLowerAscii(entry.word);
+    for (const CodedValue& value : ValuesOf(list)) {
+        if (value.code == code && value.word) {
+            return ToLowerAscii(value.word);
         }
     }
     return {};

@@ -10,23 +10,15 @@
 #include "settings/settings_table.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zd {
 
-// ValueKind and WordList are declared with the settings table, whose rows
-// carry them.
-
-struct ValueWord {
-    const char* word; // upper case
-    int32_t code;
-};
-
-// The words of a list in list order; empty for WordList::None.
-std::span<const ValueWord> WordsOf(WordList list);
+// ValueKind is declared with the settings table, whose rows carry it; the
+// value lists (WordList) in settings/setting_values.h. An option's list is
+// the console's list of its setting (ConsoleList).
 
 // The code of `word` (blanks around it ignored, letter case too); 0 when the
 // list does not hold it.

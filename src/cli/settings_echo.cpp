@@ -56,8 +56,9 @@ private:
     }
     void text(const std::string& field) { line(&field, field); }
     // A coded setting, named by a word of its row's list.
-    template <class Code> void word(const Code& field) {
-        line(&field, CodeToWord(row(&field).words, field));
+    template <class Code> void word(const Code& field) { line(&field, wordOf(field)); }
+    template <class Code> std::string wordOf(const Code& field) const {
+        return CodeToWord(ConsoleList(row(&field).words), field);
     }
     // A line for every setting of `format` held in `part` (the input or the
     // output record) that has an echo label, in table order.
@@ -71,8 +72,7 @@ private:
         number(field);
         return !failedAt(field);
     }
-    bool placement(const auto& boundary, const auto& position, const auto& xOffset,
-                   const auto& yOffset, const auto& rotation, const auto& size);
+    bool placement(const WatermarkPlacement& at);
 
     ConsoleChannel& console_;
     const ConversionSettings& s_;
@@ -95,11 +95,13 @@ template <class Part> void Echo::formatLines(const Part& part, const std::string
         }
         std::string value;
         if (auto* small = std::get_if<int8_t*>(&field)) {
-            value = setting.words == WordList::None ? Flag(**small)
-                                                    : CodeToWord(setting.words, **small);
+            value = setting.words == WordList::None
+                        ? Flag(**small)
+                        : CodeToWord(ConsoleList(setting.words), **small);
         } else if (auto* number32 = std::get_if<int32_t*>(&field)) {
-            value = setting.words == WordList::None ? std::to_string(**number32)
-                                                    : CodeToWord(setting.words, **number32);
+            value = setting.words == WordList::None
+                        ? std::to_string(**number32)
+                        : CodeToWord(ConsoleList(setting.words), **number32);
         } else if (auto* words = std::get_if<std::string*>(&field)) {
             value = **words;
         }
@@ -132,13 +134,11 @@ bool Echo::transform() {
         text(tr.imageRotationBackColor);
     }
     if (tr.doImageResize) {
-        line(&tr.imageWidth, std::to_string(tr.imageWidth) + " " +
-                                 CodeToWord(row(&tr.imageWidthUnit).words, tr.imageWidthUnit));
+        line(&tr.imageWidth, std::to_string(tr.imageWidth) + " " + wordOf(tr.imageWidthUnit));
         if (failed(JobCheck::Width)) {
             return false;
         }
-        line(&tr.imageHeight, std::to_string(tr.imageHeight) + " " +
-                                  CodeToWord(row(&tr.imageHeightUnit).words, tr.imageHeightUnit));
+        line(&tr.imageHeight, std::to_string(tr.imageHeight) + " " + wordOf(tr.imageHeightUnit));
         if (failed(JobCheck::Height)) {
             return false;
         }
@@ -194,18 +194,17 @@ bool Echo::frame() {
 
 // The placement of a text or picture watermark; both offsets share the X
 // offset's line.
-bool Echo::placement(const auto& boundary, const auto& position, const auto& xOffset,
-                     const auto& yOffset, const auto& rotation, const auto& size) {
-    word(boundary);
-    word(position);
-    line(&xOffset, std::to_string(xOffset) + "/" + std::to_string(yOffset));
-    if (failedAt(xOffset) || failedAt(yOffset)) {
+bool Echo::placement(const WatermarkPlacement& at) {
+    word(at.boundary);
+    word(at.position);
+    line(&at.xOffset, std::to_string(at.xOffset) + "/" + std::to_string(at.yOffset));
+    if (failedAt(at.xOffset) || failedAt(at.yOffset)) {
         return false;
     }
-    if (!numberChecked(rotation)) {
+    if (!numberChecked(at.rotation)) {
         return false;
     }
-    word(size);
+    word(at.size);
     return true;
 }
 
@@ -227,17 +226,13 @@ bool Echo::watermark() {
             return false;
         }
         text(wm.backColor);
-        if (!numberChecked(wm.backOpacity) ||
-            !placement(wm.textBoundary, wm.textPosition, wm.textXOffset, wm.textYOffset,
-                       wm.textRotation, wm.textSize)) {
+        if (!numberChecked(wm.backOpacity) || !placement(wm.textPlacement)) {
             return false;
         }
     } else if (wm.doWatermark == kImageWatermark) {
         text(wm.image);
         flag(wm.imageGreyscale);
-        if (!numberChecked(wm.imageOpacity) ||
-            !placement(wm.imageBoundary, wm.imagePosition, wm.imageXOffset, wm.imageYOffset,
-                       wm.imageRotation, wm.imageSize)) {
+        if (!numberChecked(wm.imageOpacity) || !placement(wm.imagePlacement)) {
             return false;
         }
     }

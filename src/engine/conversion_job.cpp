@@ -62,13 +62,14 @@ std::optional<SettingProblem> RangeProblemAfterColours(const ConversionSettings&
     }
     const WatermarkSettings& wm = settings.watermark;
     if (wm.doWatermark == kTextWatermark) {
+        const WatermarkPlacement& at = wm.textPlacement;
         return FirstOutOfRange(settings,
                                {wm.fontSize, wm.fontLeading, wm.textPadding, wm.textOpacity,
-                                wm.backOpacity, wm.textXOffset, wm.textYOffset, wm.textRotation});
+                                wm.backOpacity, at.xOffset, at.yOffset, at.rotation});
     }
     if (wm.doWatermark == kImageWatermark) {
-        return FirstOutOfRange(
-            settings, {wm.imageOpacity, wm.imageXOffset, wm.imageYOffset, wm.imageRotation});
+        const WatermarkPlacement& at = wm.imagePlacement;
+        return FirstOutOfRange(settings, {wm.imageOpacity, at.xOffset, at.yOffset, at.rotation});
     }
     return std::nullopt;
 }

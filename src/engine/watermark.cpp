@@ -7,7 +7,7 @@
 
 namespace zd {
 
-Bitmap OverlayWatermark(Bitmap image, Bitmap mark, const WatermarkLayout& layout,
+Bitmap OverlayWatermark(Bitmap image, Bitmap mark, const WatermarkPlacement& layout,
                         const FrameSettings& frame) {
     if (!image || !mark) {
         return nullptr;
@@ -83,8 +83,7 @@ Bitmap DrawWatermark(Bitmap image, const ConversionJob& run, const FileJob& job)
         return image;
     }
     return OverlayWatermark(std::move(image), std::move(mark),
-                            WatermarkLayoutOf(watermark, watermark.doWatermark),
-                            run.settings.frame);
+                            PlacementOf(watermark, watermark.doWatermark), run.settings.frame);
 }
 
 } // namespace zd

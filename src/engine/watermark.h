@@ -20,7 +20,7 @@ Bitmap DrawWatermark(Bitmap image, const ConversionJob& run, const FileJob& job)
 // over the 24-bit `image`, inside the frame of `frame` when the layout asks.
 // What would fall outside the image is cut off; a mark with no room left is
 // not drawn. Null when the library fails on any of it.
-Bitmap OverlayWatermark(Bitmap image, Bitmap mark, const WatermarkLayout& layout,
+Bitmap OverlayWatermark(Bitmap image, Bitmap mark, const WatermarkPlacement& layout,
                         const FrameSettings& frame);
 
 } // namespace zd

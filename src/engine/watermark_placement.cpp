@@ -1,28 +1,15 @@
 #include "engine/watermark_placement.h"
 
 #include "engine/frame.h"
+#include "settings/setting_codes.h"
 
 namespace zd {
 
-WatermarkLayout WatermarkLayoutOf(const WatermarkSettings& watermark, int kind) {
-    WatermarkLayout layout;
-    if (kind == kImageWatermark) {
-        layout.position = watermark.imagePosition;
-        layout.xOffset = watermark.imageXOffset;
-        layout.yOffset = watermark.imageYOffset;
-        layout.boundary = watermark.imageBoundary;
-        layout.rotation = watermark.imageRotation;
-    } else {
-        layout.position = watermark.textPosition;
-        layout.xOffset = watermark.textXOffset;
-        layout.yOffset = watermark.textYOffset;
-        layout.boundary = watermark.textBoundary;
-        layout.rotation = watermark.textRotation;
-    }
-    return layout;
+const WatermarkPlacement& PlacementOf(const WatermarkSettings& watermark, int kind) {
+    return kind == kImageWatermark ? watermark.imagePlacement : watermark.textPlacement;
 }
 
-WatermarkArea PlacementArea(const WatermarkLayout& layout, const FrameSettings& frame, int width,
+WatermarkArea PlacementArea(const WatermarkPlacement& layout, const FrameSettings& frame, int width,
                             int height) {
     WatermarkArea area{0, 0, width, height};
     // Only a drawn frame has an inside; the widths are the ones drawn.
@@ -36,8 +23,8 @@ WatermarkArea PlacementArea(const WatermarkLayout& layout, const FrameSettings& 
     return area;
 }
 
-ImageSize FitWatermarkSize(const WatermarkLayout& layout, const WatermarkArea& area, int markWidth,
-                           int markHeight) {
+ImageSize FitWatermarkSize(const WatermarkPlacement& layout, const WatermarkArea& area,
+                           int markWidth, int markHeight) {
     ImageSize size{markWidth, markHeight};
     if (size.width + layout.xOffset > area.width) {
         size.width = area.width - layout.xOffset;
@@ -67,7 +54,7 @@ int Anchor(int slot, int extent, int mark, int offset) {
 }
 } // namespace
 
-WatermarkPoint PlaceWatermark(const WatermarkLayout& layout, const WatermarkArea& area,
+WatermarkPoint PlaceWatermark(const WatermarkPlacement& layout, const WatermarkArea& area,
                               int markWidth, int markHeight) {
     WatermarkPoint at;
     if (layout.position >= kTopLeft && layout.position <= kBottomRight) {

@@ -6,21 +6,11 @@
 #include "engine/bitmap.h"
 #include "engine/geometry.h"
 #include "settings/conversion_settings.h"
-#include "settings/setting_codes.h"
 
 namespace zd {
 
-// The placement settings of one watermark kind (text or image).
-struct WatermarkLayout {
-    int position = kBottomRight;
-    int xOffset = 0;
-    int yOffset = 0;
-    int boundary = kInsideImage;
-    int rotation = 0; // degrees
-};
-
-// The layout of `kind` from the Watermark settings.
-WatermarkLayout WatermarkLayoutOf(const WatermarkSettings& watermark, int kind);
+// The placement of `kind` (text or image) from the Watermark settings.
+const WatermarkPlacement& PlacementOf(const WatermarkSettings& watermark, int kind);
 
 // The rectangle the watermark is placed in, in image pixels.
 struct WatermarkArea {
@@ -32,15 +22,15 @@ struct WatermarkArea {
 };
 
 // The whole `width` x `height` image, or, when a frame is drawn and the
-// layout's boundary is 1, the part of it inside the frame.
-WatermarkArea PlacementArea(const WatermarkLayout& layout, const FrameSettings& frame, int width,
+// layout's boundary is kInsideFrame, the part of it inside the frame.
+WatermarkArea PlacementArea(const WatermarkPlacement& layout, const FrameSettings& frame, int width,
                             int height);
 
 // The size a `markWidth` x `markHeight` watermark is cut to (from its top
 // left) so that it fits the area beside its offsets. A side of 0 or less
 // means there is no room for it.
-ImageSize FitWatermarkSize(const WatermarkLayout& layout, const WatermarkArea& area, int markWidth,
-                           int markHeight);
+ImageSize FitWatermarkSize(const WatermarkPlacement& layout, const WatermarkArea& area,
+                           int markWidth, int markHeight);
 
 struct WatermarkPoint {
     int x = 0;
@@ -51,7 +41,7 @@ struct WatermarkPoint {
 // The top-left image pixel of a watermark of the given size at the layout's
 // anchor. Centred coordinates ignore the offset; an unknown anchor code
 // places it at the area's corner.
-WatermarkPoint PlaceWatermark(const WatermarkLayout& layout, const WatermarkArea& area,
+WatermarkPoint PlaceWatermark(const WatermarkPlacement& layout, const WatermarkArea& area,
                               int markWidth, int markHeight);
 
 // Turns the watermark by `angle` degrees when 0 < angle < 360; the grown

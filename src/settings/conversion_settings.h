@@ -102,6 +102,19 @@ struct FrameSettings {
     int32_t solidOpacity = 0;
 };
 
+// Where a watermark goes. The text and the picture watermark each have one,
+// stored under the keys "Text Boundary" ... "Text Scale" and "Image Boundary"
+// ... "Image Scale"; the settings table declares both from one list.
+struct WatermarkPlacement {
+    int8_t boundary = 0; // WatermarkBoundary
+    int8_t position = 0; // WatermarkPosition
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+    int32_t rotation = 0; // degrees
+    int8_t size = 0;      // WatermarkSize
+    int32_t scale = 0;
+};
+
 struct WatermarkSettings {
     int8_t doWatermark = 0; // 0 none, 1 text, 2 image
     std::string text;
@@ -120,23 +133,11 @@ struct WatermarkSettings {
     std::string backColors;
     std::string backColor;
     int32_t backOpacity = 0;
-    int8_t textBoundary = 0;
-    int8_t textPosition = 0;
-    int32_t textXOffset = 0;
-    int32_t textYOffset = 0;
-    int32_t textRotation = 0;
-    int8_t textSize = 0;
-    int32_t textScale = 0;
+    WatermarkPlacement textPlacement; // Watermark/Text Boundary ... Text Scale
     std::string image;
     int8_t imageGreyscale = 0;
     int32_t imageOpacity = 0;
-    int8_t imageBoundary = 0;
-    int8_t imagePosition = 0;
-    int32_t imageXOffset = 0;
-    int32_t imageYOffset = 0;
-    int32_t imageRotation = 0;
-    int8_t imageSize = 0;
-    int32_t imageScale = 0;
+    WatermarkPlacement imagePlacement; // Watermark/Image Boundary ... Image Scale
 };
 
 struct AdvancedSettings {

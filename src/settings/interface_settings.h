@@ -10,7 +10,7 @@ namespace zd {
 struct InterfaceSettings {
     std::string settingsFilePath; // not stored in the file
     std::string language;
-    int32_t updateRange = 0; // 0 day, 1 week, 2 month, 3 three months, 4 six months, 5 never
+    int32_t updateRange = 0; // UpdateRange
     int32_t updateDate = 0;  // seconds since 1970, local wall-clock time
     int8_t saveWindowPosition = 0;
     int8_t isMaximized = 0;
@@ -19,7 +19,7 @@ struct InterfaceSettings {
     int32_t width = 0;
     int32_t height = 0;
     std::string uiTheme;
-    int32_t uiSize = 0;           // 0 16 px, 1 24, 2 32, 3 48, 4 64
+    int32_t uiSize = 0;           // IconSize: 16, 24, 32, 48 or 64 pixels
     std::string recentOutFolders; // TAB-separated, most recent first
     std::string recentFiles;
     // The folder the last file or folder chooser ended in, where the next one

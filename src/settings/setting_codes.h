@@ -1,8 +1,8 @@
 #pragma once
 
-// The codes that coded settings store, declared once. The settings file, the
-// command line's value words, the console's echo words and the preferences'
-// drop-down positions all use these numbers.
+// The codes that coded settings store. Their words and drop-down labels are
+// declared with them in setting_values.cpp; the settings file stores the
+// numbers.
 
 #include <cstdint>
 
@@ -39,5 +39,16 @@ enum WatermarkPosition : int8_t {
 enum WatermarkSize : int8_t { kFixedSize };
 
 enum TimestampMode : int8_t { kCurrentTime, kOriginalTime, kCustomTime };
+enum FolderHistory : int8_t { kCleanOnExit, kKeepFolders };
+
+enum UpdateRange : int32_t {
+    kEveryDay,
+    kEveryWeek,
+    kEveryMonth,
+    kEvery3Months,
+    kEvery6Months,
+    kNeverCheck
+};
+enum IconSize : int32_t { kSmallIcons, kMediumIcons, kLargeIcons, kExtraLargeIcons, kHugeIcons };
 
 } // namespace zd

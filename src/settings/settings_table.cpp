@@ -1,5 +1,10 @@
 #include "settings/settings_table.h"
 
+#include "settings/setting_codes.h"
+
+#include <deque>
+#include <iterator>
+
 namespace zd {
 
 namespace {
@@ -16,6 +21,78 @@ constexpr const char* kColourList =
     FieldLocator {                                                                                 \
         [](ConversionSettings*, InterfaceSettings* u) -> FieldPointer { return &u->path; }, true   \
     }
+
+// Sides and distances stay within the largest picture a JPEG holds, so sums
+// of a few of them never leave the 32-bit range; opacities are bytes; angles
+// go once around either way.
+constexpr double kSide = 65500;
+
+void Append(std::vector<SettingDescriptor>& table, std::vector<SettingDescriptor> rows) {
+    table.insert(table.end(), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+}
+
+// Keys made from parts, kept as long as the table.
+const char* Kept(std::string text) {
+    static std::deque<std::string> kept;
+    return kept.emplace_back(std::move(text)).c_str();
+}
+
+// A field of one watermark's placement.
+template <WatermarkPlacement WatermarkSettings::*Kind, auto Field> FieldLocator PlacementField() {
+    return {[](ConversionSettings* c, InterfaceSettings*) -> FieldPointer {
+                return &(c->watermark.*Kind.*Field);
+            },
+            false};
+}
+
+// The rows of one watermark's placement: Watermark/<name> Boundary ... <name>
+// Scale, with the options <option>-boundary ... <option>-size. Both kinds
+// share the echo's labels and the preferences' labels.
+template <WatermarkPlacement WatermarkSettings::*Kind>
+std::vector<SettingDescriptor> PlacementRows(const char* name, const char* option) {
+    using P = WatermarkPlacement;
+    auto row = [name](const char* part, FieldLocator field, double number) {
+        SettingDescriptor row{"Watermark", Kept(std::string(name) + " " + part), field};
+        row.number = number;
+        return row;
+    };
+    auto cli = [option](const char* part) { return std::string(option) + "-" + part; };
+    using K = ValueKind;
+    return {
+        row("Boundary", PlacementField<Kind, &P::boundary>(), kInsideImage)
+            .coded(WordList::Boundary)
+            .cli(cli("boundary"), K::Word, 13)
+            .echoed("Watermark boundary: ")
+            .prefs("Boundary"),
+        row("Position", PlacementField<Kind, &P::position>(), kBottomRight)
+            .coded(WordList::Position)
+            .cli(cli("position"), K::Word, 13)
+            .echoed("Watermark position: ")
+            .prefs("Position"),
+        // The echo shows both offsets on the X offset's line.
+        row("X Offset", PlacementField<Kind, &P::xOffset>(), 10)
+            .ranged(-kSide, kSide)
+            .cli(cli("x-offset"), K::Integer, 13)
+            .echoed("Watermark offset (x/y): ")
+            .prefs("X-Offset"),
+        row("Y Offset", PlacementField<Kind, &P::yOffset>(), 10)
+            .ranged(-kSide, kSide)
+            .cli(cli("y-offset"), K::Integer, 13)
+            .prefs("Y-Offset"),
+        row("Rotation", PlacementField<Kind, &P::rotation>(), 0)
+            .ranged(-360, 360)
+            .cli(cli("rotation"), K::Integer, 13)
+            .echoed("Watermark rotation: ")
+            .prefs("Rotation Angle", 0, 360),
+        row("Size", PlacementField<Kind, &P::size>(), kFixedSize)
+            .coded(WordList::SizeMode)
+            .cli(cli("size"), K::Word, 13)
+            .echoed("Watermark size/mode: ")
+            .prefs("Size"),
+        row("Scale", PlacementField<Kind, &P::scale>(), 10).ranged(1, 1000).prefs("Scale", 1, 200),
+    };
+}
 
 std::vector<SettingDescriptor> BuildTable() {
     using R = DefaultRule;
@@ -48,17 +125,16 @@ std::vector<SettingDescriptor> BuildTable() {
     using K = ValueKind;
     using W = WordList;
     using O = OutsideRange;
-    // Sides and distances stay within the largest picture a JPEG holds, so
-    // sums of a few of them never leave the 32-bit range; opacities are
-    // bytes; angles go once around either way. Font sizes in points: 1000
-    // points is a 1333-pixel line at 96 dpi, larger than any useful watermark.
-    constexpr double kSide = 65500;
+    // Font sizes in points: 1000 points is a 1333-pixel line at 96 dpi,
+    // larger than any useful watermark.
     // The options are listed by place (the number after the option's kind),
     // and within a place in the order of this table.
-    return {
+    std::vector<SettingDescriptor> table = {
         n("General", "CFG", C(cfg), 17, R::Version),
         t("General", "Language", U(language), "en").prefs("Language"),
-        n("General", "Update Range", U(updateRange), 2).prefs("Check For Updates"),
+        n("General", "Update Range", U(updateRange), 2)
+            .coded(W::UpdateRange)
+            .prefs("Check For Updates"),
         n("General", "Update Date", U(updateDate), 0, R::Now),
         n("General", "Save Window Position", U(saveWindowPosition), 1)
             .prefs("Save window position"),
@@ -68,7 +144,7 @@ std::vector<SettingDescriptor> BuildTable() {
         n("Window", "X", U(x), 100, R::CentredX),
         n("Window", "Y", U(y), 100, R::CentredY),
         t("Interface", "UI Theme", U(uiTheme), "handdrawn").prefs("UI Theme"),
-        n("Interface", "UI Size", U(uiSize), 2).prefs("UI Size"),
+        n("Interface", "UI Size", U(uiSize), 2).coded(W::IconSize).prefs("UI Size"),
 
         t("Input", "Format", C(input.format), "", false, R::FirstInputFormat).prefs("Input Format"),
         n("Input", "DDS Load As", C(input.ddsLoadAs), 0, R::Constant, "dds")
@@ -118,7 +194,7 @@ std::vector<SettingDescriptor> BuildTable() {
             .prefs("Output Format"),
         bpp("BMP BPP", C(output.bmpBpp), "bmp"),
         n("Output", "BMP Compression", C(output.bmpCompression), 0, R::Constant, "bmp")
-            .coded(W::Compression)
+            .coded(W::BmpCompression)
             .cli("--bmp-compression", K::Word, 5)
             .echoedAsKey()
             .prefs("Compression"),
@@ -130,7 +206,7 @@ std::vector<SettingDescriptor> BuildTable() {
         bpp("DDS BPP", C(output.ddsBpp), "dds"),
         bpp("EXR BPP", C(output.exrBpp), "exr"),
         n("Output", "EXR Compression", C(output.exrCompression), 0, R::Constant, "exr")
-            .coded(W::Compression)
+            .coded(W::ExrCompression)
             .cli("--exr-compression", K::Word, 5)
             .echoedAsKey()
             .prefs("Compression"),
@@ -163,7 +239,7 @@ std::vector<SettingDescriptor> BuildTable() {
         bpp("PGM BPP", C(output.pgmBpp), "pgm"),
         bpp("PNG BPP", C(output.pngBpp), "png"),
         n("Output", "PNG Compression", C(output.pngCompression), 0, R::Constant, "png")
-            .coded(W::Compression)
+            .coded(W::PngCompression)
             .cli("--png-compression", K::Word, 5)
             .echoedAsKey()
             .prefs("Compression"),
@@ -176,13 +252,13 @@ std::vector<SettingDescriptor> BuildTable() {
         bpp("PSD BPP", C(output.psdBpp), "psd"),
         bpp("TGA BPP", C(output.tgaBpp), "tga"),
         n("Output", "TGA Compression", C(output.tgaCompression), 0, R::Constant, "tga")
-            .coded(W::Compression)
+            .coded(W::TgaCompression)
             .cli("--tga-compression", K::Word, 5)
             .echoedAsKey()
             .prefs("Compression"),
         bpp("TIFF BPP", C(output.tiffBpp), "tiff"),
         n("Output", "TIFF Compression", C(output.tiffCompression), 0, R::Constant, "tiff")
-            .coded(W::Compression)
+            .coded(W::TiffCompression)
             .cli("--tiff-compression", K::Word, 5)
             .echoedAsKey()
             .prefs("Compression"),
@@ -430,117 +506,60 @@ std::vector<SettingDescriptor> BuildTable() {
             .cli("--wm-back-opacity", K::Integer, 13)
             .echoed("Watermark background opacity: ")
             .prefs("Background Opacity", 1, 255),
-        n("Watermark", "Text Boundary", C(watermark.textBoundary), 0)
-            .coded(W::Boundary)
-            .cli("--wm-text-boundary", K::Word, 13)
-            .echoed("Watermark boundary: ")
-            .prefs("Boundary"),
-        n("Watermark", "Text Position", C(watermark.textPosition), 8)
-            .coded(W::Position)
-            .cli("--wm-text-position", K::Word, 13)
-            .echoed("Watermark position: ")
-            .prefs("Position"),
-        // The echo shows both offsets on the X offset's line.
-        n("Watermark", "Text X Offset", C(watermark.textXOffset), 10)
-            .ranged(-kSide, kSide)
-            .cli("--wm-text-x-offset", K::Integer, 13)
-            .echoed("Watermark offset (x/y): ")
-            .prefs("X-Offset"),
-        n("Watermark", "Text Y Offset", C(watermark.textYOffset), 10)
-            .ranged(-kSide, kSide)
-            .cli("--wm-text-y-offset", K::Integer, 13)
-            .prefs("Y-Offset"),
-        n("Watermark", "Text Rotation", C(watermark.textRotation), 0)
-            .ranged(-360, 360)
-            .cli("--wm-text-rotation", K::Integer, 13)
-            .echoed("Watermark rotation: ")
-            .prefs("Rotation Angle", 0, 360),
-        n("Watermark", "Text Size", C(watermark.textSize), 0)
-            .coded(W::SizeMode)
-            .cli("--wm-text-size", K::Word, 13)
-            .echoed("Watermark size/mode: ")
-            .prefs("Size"),
-        n("Watermark", "Text Scale", C(watermark.textScale), 10)
-            .ranged(1, 1000)
-            .prefs("Scale", 1, 200),
-        t("Watermark", "Image", C(watermark.image), "", true)
-            .cli("--wm-image", K::Text, 13)
-            .joined()
-            .also(C(watermark.doWatermark), 2)
-            .echoed("Watermark image: ")
-            .prefs("Image"),
-        n("Watermark", "Image Greyscale", C(watermark.imageGreyscale), 0)
-            .cli("--wm-image-greyscale", K::Switch, 13)
-            .stores(1)
-            .echoed("Watermark greyscale: ")
-            .prefs("Image Greyscale"),
-        n("Watermark", "Image Opacity", C(watermark.imageOpacity), 255)
-            .ranged(0, 255)
-            .cli("--wm-image-opacity", K::Integer, 13)
-            .echoed("Watermark opacity: ")
-            .prefs("Opacity", 1, 255),
-        n("Watermark", "Image Boundary", C(watermark.imageBoundary), 0)
-            .coded(W::Boundary)
-            .cli("--wm-image-boundary", K::Word, 13)
-            .echoed("Watermark boundary: ")
-            .prefs("Boundary"),
-        n("Watermark", "Image Position", C(watermark.imagePosition), 8)
-            .coded(W::Position)
-            .cli("--wm-image-position", K::Word, 13)
-            .echoed("Watermark position: ")
-            .prefs("Position"),
-        n("Watermark", "Image X Offset", C(watermark.imageXOffset), 10)
-            .ranged(-kSide, kSide)
-            .cli("--wm-image-x-offset", K::Integer, 13)
-            .echoed("Watermark offset (x/y): ")
-            .prefs("X-Offset"),
-        n("Watermark", "Image Y Offset", C(watermark.imageYOffset), 10)
-            .ranged(-kSide, kSide)
-            .cli("--wm-image-y-offset", K::Integer, 13)
-            .prefs("Y-Offset"),
-        n("Watermark", "Image Rotation", C(watermark.imageRotation), 0)
-            .ranged(-360, 360)
-            .cli("--wm-image-rotation", K::Integer, 13)
-            .echoed("Watermark rotation: ")
-            .prefs("Rotation Angle", 0, 360),
-        n("Watermark", "Image Size", C(watermark.imageSize), 0)
-            .coded(W::SizeMode)
-            .cli("--wm-image-size", K::Word, 13)
-            .echoed("Watermark size/mode: ")
-            .prefs("Size"),
-        n("Watermark", "Image Scale", C(watermark.imageScale), 10)
-            .ranged(1, 1000)
-            .prefs("Scale", 1, 200),
-
-        t("Advanced", "Filename Mask", C(advanced.filenameMask), "%filename%.%ext%", true)
-            .cli("--filename-mask", K::Text, 14)
-            .joined()
-            .echoedAsKey()
-            .prefs("Filename Mask"),
-        n("Advanced", "File Timestamp", C(advanced.fileTimestamp), 0)
-            .coded(W::Timestamp)
-            .cli("--file-timestamp", K::Word, 14)
-            .echoedAsKey()
-            .prefs("File Timestamp"),
-        n("Advanced", "Custom Timestamp", C(advanced.customTimestamp), 0, R::Now)
-            .cli("--file-timestamp-custom", K::Integer, 14)
-            .echoedAsKey()
-            .prefs("Custom Timestamp"),
-        n("Advanced", "Out Folders History", C(advanced.outFoldersHistory), 1)
-            .prefs("Out Folders History"),
-        n("Advanced", "Out Folders Number", C(advanced.outFoldersNumber), 5)
-            .prefs("Out Folders Number", 1, 50),
-        n("Advanced", "Keep Subfolders", C(advanced.keepSubfolders), 1)
-            .cli("--no-subfolders", K::Switch, 14)
-            .stores(0)
-            .echoedAsKey()
-            .prefs("Keep Subfolders"),
-
-        t("File", "Recent Out Folders", U(recentOutFolders), ""),
-        t("File", "Recent Files", U(recentFiles), ""),
-        t("File", "Last Folder", U(lastFolder), ""),
-        n("Privacy", "Clean Recent Files", U(cleanRecentFiles), 0),
     };
+    Append(table, PlacementRows<&WatermarkSettings::textPlacement>("Text", "--wm-text"));
+    Append(table, {
+                      t("Watermark", "Image", C(watermark.image), "", true)
+                          .cli("--wm-image", K::Text, 13)
+                          .joined()
+                          .also(C(watermark.doWatermark), 2)
+                          .echoed("Watermark image: ")
+                          .prefs("Image"),
+                      n("Watermark", "Image Greyscale", C(watermark.imageGreyscale), 0)
+                          .cli("--wm-image-greyscale", K::Switch, 13)
+                          .stores(1)
+                          .echoed("Watermark greyscale: ")
+                          .prefs("Image Greyscale"),
+                      n("Watermark", "Image Opacity", C(watermark.imageOpacity), 255)
+                          .ranged(0, 255)
+                          .cli("--wm-image-opacity", K::Integer, 13)
+                          .echoed("Watermark opacity: ")
+                          .prefs("Opacity", 1, 255),
+                  });
+    Append(table, PlacementRows<&WatermarkSettings::imagePlacement>("Image", "--wm-image"));
+    Append(table,
+           {
+               t("Advanced", "Filename Mask", C(advanced.filenameMask), "%filename%.%ext%", true)
+                   .cli("--filename-mask", K::Text, 14)
+                   .joined()
+                   .echoedAsKey()
+                   .prefs("Filename Mask"),
+               n("Advanced", "File Timestamp", C(advanced.fileTimestamp), 0)
+                   .coded(W::Timestamp)
+                   .cli("--file-timestamp", K::Word, 14)
+                   .echoedAsKey()
+                   .prefs("File Timestamp"),
+               n("Advanced", "Custom Timestamp", C(advanced.customTimestamp), 0, R::Now)
+                   .cli("--file-timestamp-custom", K::Integer, 14)
+                   .echoedAsKey()
+                   .prefs("Custom Timestamp"),
+               n("Advanced", "Out Folders History", C(advanced.outFoldersHistory), 1)
+                   .coded(W::FolderHistory)
+                   .prefs("Out Folders History"),
+               n("Advanced", "Out Folders Number", C(advanced.outFoldersNumber), 5)
+                   .prefs("Out Folders Number", 1, 50),
+               n("Advanced", "Keep Subfolders", C(advanced.keepSubfolders), 1)
+                   .cli("--no-subfolders", K::Switch, 14)
+                   .stores(0)
+                   .echoedAsKey()
+                   .prefs("Keep Subfolders"),
+
+               t("File", "Recent Out Folders", U(recentOutFolders), ""),
+               t("File", "Recent Files", U(recentFiles), ""),
+               t("File", "Last Folder", U(lastFolder), ""),
+               n("Privacy", "Clean Recent Files", U(cleanRecentFiles), 0),
+           });
+    return table;
 }
 
 #undef C

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/setting_values.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -41,35 +42,6 @@ enum class ValueKind : uint8_t {
     Decimal, // see ReadDecimalValue
     Text,    // the value as given
     Word,    // a word of the option's list, stored as its code
-};
-
-// The value-word lists of coded settings. Several settings share one list;
-// the console accepts all of its words and the debug echo names codes
-// through them. The words themselves live with the option table.
-enum class WordList : uint8_t {
-    None,
-    DdsLoad,         // AUTO BGRA RGBA
-    RawLoad,         // AUTO 8 16 24 48HS 48
-    FrameSelection,  // ALL FIRST MIDDLE LAST RANDOM
-    ToneMapping,     // NONE LINEAR AL DRR GD
-    Compression,     // shared by BMP, EXR, PNG, TGA and TIFF
-    ColourTable,     // AUTO EXACT
-    ColourModel,     // RGB CMYK LAB
-    Chroma,          // NONE LOW MEDIUM HIGH
-    JpegMode,        // STANDARD SIMPLE OPTIMIZED PROGRESSIVE
-    RotationType,    // SIMPLE ADVANCED
-    Unit,            // PIXELS PERCENT
-    ResizeType,      // ALLIMAGES LARGEIMAGES
-    ResizeAlgorithm, // BOX BILINEAR BSPLINE BICUBIC CATMULLROM LANCZOS
-    FrameKind,       // NONE SOLID (echo only)
-    WatermarkKind,   // NONE TEXT IMAGE (echo only)
-    FontStyle,       // REGULAR BOLD ITALIC BOLDITALIC
-    FontEffect,      // NONE UNDERLINE STRIKETHROUGHT
-    Alignment,       // LEFT CENTER RIGHT
-    Boundary,        // IMAGE FRAME
-    Position,        // TOPLEFT ... BOTTOMRIGHT
-    SizeMode,        // FIXED
-    Timestamp,       // CURRENT ORIGINAL CUSTOM
 };
 
 // What becomes of a value outside its setting's range.
@@ -141,7 +113,7 @@ struct SettingDescriptor {
     bool trimOnLoad = false; // blanks around the value are dropped when read
 
     std::optional<ValueRange> range{};
-    WordList words = WordList::None; // the words of a coded setting
+    WordList words = WordList::None; // the values of a coded setting
     std::optional<OptionSpec> option{};
     // The debug echo's label, "JPG Quality: "; empty when no line of the
     // echo starts with this setting.

@@ -6,6 +6,7 @@
 #include "settings/defaults.h"
 #include "settings/image_format.h"
 #include "settings/interface_settings.h"
+#include "settings/setting_codes.h"
 #include "settings/settings_file.h"
 #include "strings/string_table.h"
 #include "ui/application.h"
@@ -95,7 +96,7 @@ int RunDesktop(int argc, char** argv) {
         }
         status = QApplication::exec();
     }
-    if (settings.conversion.advanced.outFoldersHistory == 0) {
+    if (settings.conversion.advanced.outFoldersHistory == kCleanOnExit) {
         settings.interface.recentOutFolders.clear();
     }
     SaveSettings(settings);

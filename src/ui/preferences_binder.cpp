@@ -30,6 +30,14 @@ void FormRow::setVisible(bool on) const {
     field->setVisible(on);
 }
 
+int SelectedCode(const QComboBox* combo) {
+    return combo->currentIndex() < 0 ? -1 : combo->currentData().toInt();
+}
+
+void SelectCode(QComboBox* combo, int code) {
+    combo->setCurrentIndex(combo->findData(code));
+}
+
 long long NumberOf(const FieldPointer& field) {
     if (auto* p = std::get_if<int8_t*>(&field)) {
         return **p;
@@ -108,27 +116,26 @@ FormRow PreferencesBinder::addRow(std::string_view labelKey, QWidget* field) {
     return {label, field};
 }
 
-QComboBox* PreferencesBinder::codeComboBox(const SettingDescriptor& setting,
-                                           std::initializer_list<std::string_view> itemKeys) {
+QComboBox* PreferencesBinder::codeComboBox(const SettingDescriptor& setting) {
     auto* combo = new QComboBox(window_);
     combo->setObjectName(NameOf(setting));
-    for (std::string_view key : itemKeys) {
-        combo->addItem(prefs::Text(key));
+    for (const CodedValue& value : ValuesOf(setting.words)) {
+        if (value.label) {
+            combo->addItem(prefs::Text(value.label), value.code);
+        }
     }
     const FieldPointer target = field(setting);
-    const long long code = NumberOf(target);
-    combo->setCurrentIndex(code >= 0 && code < combo->count() ? static_cast<int>(code) : -1);
+    SelectCode(combo, static_cast<int>(NumberOf(target)));
     onStore([combo, target] {
-        if (combo->currentIndex() >= 0) {
-            SetNumber(target, combo->currentIndex());
+        if (const int code = SelectedCode(combo); code >= 0) {
+            SetNumber(target, code);
         }
     });
     return combo;
 }
 
-Bound<QComboBox> PreferencesBinder::comboRow(const SettingDescriptor& setting,
-                                             std::initializer_list<std::string_view> itemKeys) {
-    QComboBox* combo = codeComboBox(setting, itemKeys);
+Bound<QComboBox> PreferencesBinder::comboRow(const SettingDescriptor& setting) {
+    QComboBox* combo = codeComboBox(setting);
     return {addRow(setting.prefsLabel, combo), combo};
 }
 
@@ -158,7 +165,7 @@ Bound<NumberField> PreferencesBinder::numberRow(const SettingDescriptor& descrip
     if (!unit) {
         layout->addWidget(new QLabel(prefs::Text(unitKey), box));
     } else {
-        QComboBox* units = codeComboBox(*unit, {"Pixels", "Percent"});
+        QComboBox* units = codeComboBox(*unit);
         units->setParent(box);
         layout->addWidget(units);
     }

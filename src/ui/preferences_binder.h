@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -76,12 +75,11 @@ public:
     template <class Field> QString nameOf(const Field& field) { return NameOf(rowOf(&field)); }
     static QString NameOf(const SettingDescriptor& setting);
 
-    // A drop-down whose selected position is the stored code. A code outside
-    // the list selects nothing and is kept on OK.
-    template <class Field>
-    Bound<QComboBox> comboRow(const Field& field,
-                              std::initializer_list<std::string_view> itemKeys) {
-        return comboRow(rowOf(&field), itemKeys);
+    // A drop-down of the values the setting's list (its row's WordList)
+    // labels, each item holding its code. A stored code the drop-down does
+    // not offer selects nothing and is kept on OK.
+    template <class Field> Bound<QComboBox> comboRow(const Field& field) {
+        return comboRow(rowOf(&field));
     }
     template <class Field> Bound<QCheckBox> checkRow(const Field& field) {
         return checkRow(rowOf(&field));
@@ -121,10 +119,8 @@ public:
     FieldPointer field(const SettingDescriptor& setting);
 
 private:
-    QComboBox* codeComboBox(const SettingDescriptor& setting,
-                            std::initializer_list<std::string_view> itemKeys);
-    Bound<QComboBox> comboRow(const SettingDescriptor& setting,
-                              std::initializer_list<std::string_view> itemKeys);
+    QComboBox* codeComboBox(const SettingDescriptor& setting);
+    Bound<QComboBox> comboRow(const SettingDescriptor& setting);
     Bound<QCheckBox> checkRow(const SettingDescriptor& setting);
     Bound<NumberField> numberRow(const SettingDescriptor& setting, std::string_view unitKey,
                                  const SettingDescriptor* unit);
@@ -141,6 +137,11 @@ private:
     std::vector<std::function<void()>> storers_;
     std::vector<std::function<void()>> rules_;
 };
+
+// The code of the item a coded drop-down shows; -1 when it shows none.
+int SelectedCode(const QComboBox* combo);
+// Shows the item of `code`; none when the drop-down does not offer it.
+void SelectCode(QComboBox* combo, int code);
 
 // Numbers in any numeric field; texts read as 0 and ignore writes.
 long long NumberOf(const FieldPointer& field);

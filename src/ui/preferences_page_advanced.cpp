@@ -1,3 +1,4 @@
+#include "settings/setting_codes.h"
 #include "ui/preferences_binder.h"
 #include "ui/preferences_controls.h"
 #include "ui/preferences_pages.h"
@@ -15,8 +16,7 @@ QWidget* BuildAdvancedPage(PreferencesBinder& binder) {
     AdvancedSettings& av = binder.copy().conversion.advanced;
     page.section();
     binder.textRow(av.filenameMask, true);
-    QComboBox* timestamp =
-        binder.comboRow(av.fileTimestamp, {"Current", "Original", "Custom"}).control;
+    QComboBox* timestamp = binder.comboRow(av.fileTimestamp).control;
 
     // The stored seconds count local wall-clock time as if it were UTC, so the
     // field shows them in UTC and no time zone shifts them.
@@ -37,11 +37,12 @@ QWidget* BuildAdvancedPage(PreferencesBinder& binder) {
         }
     });
     FormRow custom = binder.addRow(binder.labelOf(stored), when);
-    binder.addRule([timestamp, custom] { custom.setEnabled(timestamp->currentIndex() == 2); });
+    binder.addRule(
+        [timestamp, custom] { custom.setEnabled(SelectedCode(timestamp) == kCustomTime); });
     QObject::connect(timestamp, &QComboBox::currentIndexChanged, timestamp,
                      [&binder] { binder.applyRules(); });
 
-    binder.comboRow(av.outFoldersHistory, {"Clean On Exit", "Keep Folders"});
+    binder.comboRow(av.outFoldersHistory);
     binder.sliderRow(av.outFoldersNumber);
     binder.checkRow(av.keepSubfolders);
     return page.finish();

@@ -113,31 +113,23 @@ QWidget* BuildInputPage(PreferencesBinder& binder) {
     PageLayout page(binder, "Input");
     InputSettings& in = binder.copy().conversion.input;
     FormatPanels panels = MakeFormatPanels(binder, page, in.format, ProductInputFormats());
-    const std::initializer_list<std::string_view> frames = {
-        "All Frames", "First Frame", "Middle Frame", "Last Frame", "Random Frame"};
 
     BeginPanel(binder, panels, "dds");
-    binder.comboRow(in.ddsLoadAs, {"Auto", "BGRA", "RGBA"});
+    binder.comboRow(in.ddsLoadAs);
     BeginPanel(binder, panels, "gif");
-    binder.comboRow(in.gifFrameLoading, frames);
+    binder.comboRow(in.gifFrameLoading);
     BeginPanel(binder, panels, "ico");
-    binder.comboRow(in.icoFrameLoading, frames);
+    binder.comboRow(in.icoFrameLoading);
     BeginPanel(binder, panels, "raw");
-    QComboBox* loadAs =
-        binder.comboRow(in.rawLoadAs, {"Auto", "RGB8", "RGB16", "RGB24", "RGB48HS", "RGB48"})
-            .control;
+    QComboBox* loadAs = binder.comboRow(in.rawLoadAs).control;
     FormRow header = binder.numberRow(in.rawHeaderSize, "Bytes").row;
     FormRow width = binder.numberRow(in.rawImageWidth, "Pixels").row;
     FormRow height = binder.numberRow(in.rawImageHeight, "Pixels").row;
-    FormRow toneMapping =
-        binder
-            .comboRow(in.rawToneMapping,
-                      {"None", "Linear", "Adaptive Logarithmic", "DR Reduction", "Gradient Domain"})
-            .row;
+    FormRow toneMapping = binder.comboRow(in.rawToneMapping).row;
     // Header and size describe the plain RGB layouts; tone mapping the 48-bit
     // ones; Auto and RGB24 need neither.
     binder.addRule([=] {
-        const int code = loadAs->currentIndex();
+        const int code = SelectedCode(loadAs);
         const bool plain = code == 1 || code == 2;
         const bool deep = code == 4 || code == 5;
         header.setEnabled(plain);
@@ -148,7 +140,7 @@ QWidget* BuildInputPage(PreferencesBinder& binder) {
     QObject::connect(loadAs, &QComboBox::currentIndexChanged, loadAs,
                      [&binder] { binder.applyRules(); });
     BeginPanel(binder, panels, "tiff");
-    binder.comboRow(in.tiffFrameLoading, frames);
+    binder.comboRow(in.tiffFrameLoading);
 
     SwitchPanels(panels);
     return page.finish();
@@ -163,15 +155,14 @@ QWidget* BuildOutputPage(PreferencesBinder& binder) {
         BeginPanel(binder, panels, format);
         BitDepthRow(binder, format);
         if (format == "bmp") {
-            binder.comboRow(out.bmpCompression, {"None", "RLE"});
-            binder.comboRow(out.bmpColorTable, {"Auto", "Exact"});
+            binder.comboRow(out.bmpCompression);
+            binder.comboRow(out.bmpColorTable);
         } else if (format == "exr") {
-            binder.comboRow(out.exrCompression, {"None", "ZIP", "PIZ", "PXR24", "B44"});
+            binder.comboRow(out.exrCompression);
         } else if (format == "jpg") {
             binder.sliderRow(out.jpgQuality);
-            binder.comboRow(out.jpgChroma, {"None", "Low", "Medium", "High"});
-            binder.comboRow(out.jpgSaveAs, {"Baseline Standard", "Baseline Simple",
-                                            "Baseline Optimized", "Progressive"});
+            binder.comboRow(out.jpgChroma);
+            binder.comboRow(out.jpgSaveAs);
         } else if (format == "pcx") {
             // Shown for information: PCX is always written run-length encoded.
             auto* compression = new QComboBox(binder.window());
@@ -179,15 +170,13 @@ QWidget* BuildOutputPage(PreferencesBinder& binder) {
             compression->addItem(prefs::Text("RLE"));
             binder.addRow("Compression", compression);
         } else if (format == "png") {
-            binder.comboRow(out.pngCompression, {"None", "ZLIB1", "ZLIB6", "ZLIB9"});
+            binder.comboRow(out.pngCompression);
             binder.checkRow(out.pngInterlaced);
         } else if (format == "tga") {
-            binder.comboRow(out.tgaCompression, {"None", "RLE"});
+            binder.comboRow(out.tgaCompression);
         } else if (format == "tiff") {
-            binder.comboRow(out.tiffCompression,
-                            {"None", "CCITTFAX3", "CCITTFAX4", "PACKBITS", "DEFLATE",
-                             "ADOBEDEFLATE", "LZW", "JPEG", "LOGLUV"});
-            binder.comboRow(out.tiffColorModel, {"RGB", "CMYK"});
+            binder.comboRow(out.tiffCompression);
+            binder.comboRow(out.tiffColorModel);
         }
     }
     SwitchPanels(panels);

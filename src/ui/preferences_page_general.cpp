@@ -40,8 +40,7 @@ QWidget* BuildGeneralPage(PreferencesBinder& binder) {
     language->setObjectName(binder.nameOf(ui.language));
     language->addItem(QStringLiteral("English"));
     binder.addRow(binder.labelOf(ui.language), language);
-    binder.comboRow(ui.updateRange, {"Every day", "Every week", "Every month", "Every 3 months",
-                                     "Every 6 months", "Never"});
+    binder.comboRow(ui.updateRange);
     binder.checkRow(ui.saveWindowPosition);
     return page.finish();
 }
@@ -72,8 +71,7 @@ QWidget* BuildInterfacePage(PreferencesBinder& binder, const ThemeTable& themes)
         }
     });
     binder.addRow(binder.labelOf(stored), theme);
-    binder.comboRow(binder.copy().interface.uiSize,
-                    {"Small", "Medium", "Large", "Extra Large", "Huge"});
+    binder.comboRow(binder.copy().interface.uiSize);
     return page.finish();
 }
 

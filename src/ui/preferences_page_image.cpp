@@ -1,3 +1,4 @@
+#include "settings/setting_codes.h"
 #include "ui/preferences_binder.h"
 #include "ui/preferences_controls.h"
 #include "ui/preferences_pages.h"
@@ -33,21 +34,18 @@ QWidget* BuildTransformPage(PreferencesBinder& binder) {
     TransformSettings& tr = binder.copy().conversion.transform;
     page.section();
     QCheckBox* rotate = binder.checkRow(tr.doImageRotation).control;
-    EnableWhileTicked(
-        binder, rotate,
-        {binder.comboRow(tr.imageRotationType, {"Simple Rotation", "Advanced Rotation"}).row,
-         binder.sliderRow(tr.imageRotation).row, binder.swatchRow(tr.imageRotationBackColor).row});
+    EnableWhileTicked(binder, rotate,
+                      {binder.comboRow(tr.imageRotationType).row,
+                       binder.sliderRow(tr.imageRotation).row,
+                       binder.swatchRow(tr.imageRotationBackColor).row});
 
     QCheckBox* resize = binder.checkRow(tr.doImageResize).control;
     EnableWhileTicked(binder, resize,
                       {binder.numberRowWithUnit(tr.imageWidth, tr.imageWidthUnit).row,
                        binder.numberRowWithUnit(tr.imageHeight, tr.imageHeightUnit).row,
                        binder.checkRow(tr.keepAspectRatio).row,
-                       binder.comboRow(tr.imageResizeType, {"All Images", "Large Images"}).row,
-                       binder
-                           .comboRow(tr.imageResizeAlgorithm, {"Box", "Bilinear", "Bspline",
-                                                               "Bicubic", "Catmullrom", "Lanczos"})
-                           .row});
+                       binder.comboRow(tr.imageResizeType).row,
+                       binder.comboRow(tr.imageResizeAlgorithm).row});
     binder.checkRow(tr.doImageFlipHorizontal);
     binder.checkRow(tr.doImageFlipVertical);
     return page.finish();
@@ -87,7 +85,7 @@ QWidget* BuildFramePage(PreferencesBinder& binder) {
     PageLayout page(binder, "Frame");
     FrameSettings& fr = binder.copy().conversion.frame;
     page.section();
-    QComboBox* kind = binder.comboRow(fr.doFrame, {"None", "Frame Solid"}).control;
+    QComboBox* kind = binder.comboRow(fr.doFrame).control;
     QWidget* panel = page.section();
     panel->setObjectName(QStringLiteral("panel:solid"));
     binder.numberRow(fr.solidLeft, "Pixels");
@@ -99,7 +97,7 @@ QWidget* BuildFramePage(PreferencesBinder& binder) {
     binder.swatchRow(fr.solidTopColor);
     binder.swatchRow(fr.solidBottomColor);
     binder.sliderRow(fr.solidOpacity);
-    binder.addRule([kind, panel] { panel->setVisible(kind->currentIndex() == 1); });
+    binder.addRule([kind, panel] { panel->setVisible(SelectedCode(kind) == kSolidFrame); });
     QObject::connect(kind, &QComboBox::currentIndexChanged, kind,
                      [&binder] { binder.applyRules(); });
     return page.finish();

@@ -1,4 +1,5 @@
 #include "settings/image_format.h"
+#include "settings/setting_codes.h"
 #include "ui/desktop_seam.h"
 #include "ui/preferences_binder.h"
 #include "ui/preferences_controls.h"
@@ -20,10 +21,6 @@ namespace {
 void AppendToList(std::string& list, const std::string& entry) {
     list += list.empty() ? entry : "," + entry;
 }
-
-const std::initializer_list<std::string_view> kPositions = {
-    "Top-Left",     "Top-Center",  "Top-Right",     "Middle-Left", "Middle-Center",
-    "Middle-Right", "Bottom-Left", "Bottom-Center", "Bottom-Right"};
 
 // A colour drop-down over the palette held in `palette`, storing into
 // `stored`; a colour picked through "..." joins the palette of the open
@@ -88,32 +85,37 @@ void ConnectFontChooser(PreferencesBinder& binder, FontControls font, QLineEdit*
     WatermarkSettings& mark = binder.copy().conversion.watermark;
     std::string& openFonts = binder.original().conversion.watermark.fonts;
     QComboBox* fonts = font.fonts;
-    QObject::connect(
-        font.choose, &QPushButton::clicked, fonts,
-        [&binder, fonts, sizeField, style, &mark, &openFonts] {
-            QFont initial(fonts->currentText());
-            if (const int points = sizeField->text().toInt(); points > 0) {
-                initial.setPointSize(points);
-            }
-            const int code = std::max(0, style->currentIndex());
-            initial.setBold(code == 1 || code == 3);
-            initial.setItalic(code == 2 || code == 3);
-            std::optional<QFont> picked = binder.choosers().chooseFont(binder.window(), initial);
-            if (!picked) {
-                return;
-            }
-            const QString family = picked->family();
-            if (fonts->findText(family) < 0) {
-                fonts->addItem(family);
-                AppendToList(mark.fonts, prefs::ToStd(family));
-                AppendToList(openFonts, prefs::ToStd(family));
-            }
-            fonts->setCurrentIndex(fonts->findText(family));
-            if (picked->pointSize() > 0) {
-                sizeField->setText(QString::number(picked->pointSize()));
-            }
-            style->setCurrentIndex((picked->bold() ? 1 : 0) + (picked->italic() ? 2 : 0));
-        });
+    QObject::connect(font.choose, &QPushButton::clicked, fonts,
+                     [&binder, fonts, sizeField, style, &mark, &openFonts] {
+                         QFont initial(fonts->currentText());
+                         if (const int points = sizeField->text().toInt(); points > 0) {
+                             initial.setPointSize(points);
+                         }
+                         const int code = std::max(0, SelectedCode(style));
+                         initial.setBold(code == kBold || code == kBoldItalic);
+                         initial.setItalic(code == kItalic || code == kBoldItalic);
+                         std::optional<QFont> picked =
+                             binder.choosers().chooseFont(binder.window(), initial);
+                         if (!picked) {
+                             return;
+                         }
+                         const QString family = picked->family();
+                         if (fonts->findText(family) < 0) {
+                             fonts->addItem(family);
+                             AppendToList(mark.fonts, prefs::ToStd(family));
+                             AppendToList(openFonts, prefs::ToStd(family));
+                         }
+                         fonts->setCurrentIndex(fonts->findText(family));
+                         if (picked->pointSize() > 0) {
+                             sizeField->setText(QString::number(picked->pointSize()));
+                         }
+                         const bool bold = picked->bold();
+                         const bool italic = picked->italic();
+                         SelectCode(style, bold && italic ? kBoldItalic
+                                           : bold         ? kBold
+                                           : italic       ? kItalic
+                                                          : kRegular);
+                     });
 }
 
 // The picture's path with a "..." button that opens the file chooser.
@@ -141,10 +143,18 @@ void ImageRow(PreferencesBinder& binder) {
     binder.addRow(binder.labelOf(stored), box);
 }
 
-// The "Size" drop-down's only item is "Fixed"; the scale row belongs to
-// the size 1 and therefore stays hidden.
-void ScaleFollowsSize(PreferencesBinder& binder, QComboBox* size, FormRow scale) {
-    binder.addRule([size, scale] { scale.setVisible(size->currentIndex() == 1); });
+// The rows of a text or picture watermark's placement. The "Size"
+// drop-down's only item is "Fixed"; the scale row belongs to a scaled size
+// and therefore stays hidden.
+void PlacementRows(PreferencesBinder& binder, WatermarkPlacement& at) {
+    binder.comboRow(at.boundary);
+    binder.comboRow(at.position);
+    binder.numberRow(at.xOffset, "Pixels");
+    binder.numberRow(at.yOffset, "Pixels");
+    binder.sliderRow(at.rotation);
+    QComboBox* size = binder.comboRow(at.size).control;
+    FormRow scale = binder.sliderRow(at.scale).row;
+    binder.addRule([size, scale] { scale.setVisible(SelectedCode(size) > kFixedSize); });
     QObject::connect(size, &QComboBox::currentIndexChanged, size,
                      [&binder] { binder.applyRules(); });
 }
@@ -156,8 +166,7 @@ QWidget* BuildWatermarkPage(PreferencesBinder& binder) {
     WatermarkSettings& wm = binder.copy().conversion.watermark;
     WatermarkSettings& openWm = binder.original().conversion.watermark;
     page.section();
-    QComboBox* kind =
-        binder.comboRow(wm.doWatermark, {"None", "Watermark Text", "Watermark Image"}).control;
+    QComboBox* kind = binder.comboRow(wm.doWatermark).control;
 
     QWidget* text = page.section();
     text->setObjectName(QStringLiteral("panel:text"));
@@ -166,40 +175,27 @@ QWidget* BuildWatermarkPage(PreferencesBinder& binder) {
     QLineEdit* size = binder.numberRow(wm.fontSize, "Points").control;
     binder.numberRow(wm.fontLeading, "Pixels");
     ColourRow(binder, wm.fontColor, wm.fontColors, openWm.fontColors);
-    QComboBox* style =
-        binder.comboRow(wm.fontStyle, {"Regular", "Bold", "Italic", "Bold Italic"}).control;
+    QComboBox* style = binder.comboRow(wm.fontStyle).control;
     ConnectFontChooser(binder, font, size, style);
-    binder.comboRow(wm.fontEffect, {"None", "Underline", "Strikeout"});
+    binder.comboRow(wm.fontEffect);
     binder.checkRow(wm.textAntialiasing);
-    binder.comboRow(wm.textAlignment, {"Align Left", "Align Center", "Align Right"});
+    binder.comboRow(wm.textAlignment);
     binder.numberRow(wm.textPadding, "Pixels");
     binder.sliderRow(wm.textOpacity);
     ColourRow(binder, wm.backColor, wm.backColors, openWm.backColors);
     binder.sliderRow(wm.backOpacity);
-    binder.comboRow(wm.textBoundary, {"Bound Image", "Bound Frame"});
-    binder.comboRow(wm.textPosition, kPositions);
-    binder.numberRow(wm.textXOffset, "Pixels");
-    binder.numberRow(wm.textYOffset, "Pixels");
-    binder.sliderRow(wm.textRotation);
-    QComboBox* textSize = binder.comboRow(wm.textSize, {"Fixed"}).control;
-    ScaleFollowsSize(binder, textSize, binder.sliderRow(wm.textScale).row);
+    PlacementRows(binder, wm.textPlacement);
 
     QWidget* image = page.section();
     image->setObjectName(QStringLiteral("panel:image"));
     ImageRow(binder);
     binder.checkRow(wm.imageGreyscale);
     binder.sliderRow(wm.imageOpacity);
-    binder.comboRow(wm.imageBoundary, {"Bound Image", "Bound Frame"});
-    binder.comboRow(wm.imagePosition, kPositions);
-    binder.numberRow(wm.imageXOffset, "Pixels");
-    binder.numberRow(wm.imageYOffset, "Pixels");
-    binder.sliderRow(wm.imageRotation);
-    QComboBox* imageSize = binder.comboRow(wm.imageSize, {"Fixed"}).control;
-    ScaleFollowsSize(binder, imageSize, binder.sliderRow(wm.imageScale).row);
+    PlacementRows(binder, wm.imagePlacement);
 
     binder.addRule([kind, text, image] {
-        text->setVisible(kind->currentIndex() == 1);
-        image->setVisible(kind->currentIndex() == 2);
+        text->setVisible(SelectedCode(kind) == kTextWatermark);
+        image->setVisible(SelectedCode(kind) == kImageWatermark);
     });
     QObject::connect(kind, &QComboBox::currentIndexChanged, kind,
                      [&binder] { binder.applyRules(); });

@@ -2,6 +2,7 @@
 
 #include "platform/program_path.h"
 #include "platform/text.h"
+#include "settings/setting_codes.h"
 #include "ui/theme_archive.h"
 #include "ui/theme_cfg.h"
 
@@ -134,13 +135,13 @@ int ButtonSize(const QString& key) {
 
 int ToolbarIconSize(int uiSize) {
     switch (uiSize) {
-    case 1:
+    case kMediumIcons:
         return 24;
-    case 2:
+    case kLargeIcons:
         return 32;
-    case 3:
+    case kExtraLargeIcons:
         return 48;
-    case 4:
+    case kHugeIcons:
         return 64;
     default:
         return 16;

@@ -4,6 +4,7 @@
 #include "platform/web_get.h"
 #include "settings/identity.h"
 #include "settings/interface_settings.h"
+#include "settings/setting_codes.h"
 #include "ui/desktop_seam.h"
 #include "ui/ui_text.h"
 
@@ -21,7 +22,6 @@ namespace zd {
 namespace {
 
 constexpr int64_t kSecondsPerDay = int64_t{24} * 60 * 60;
-constexpr int32_t kNeverCheck = 5;
 
 // The whole text as a decimal number; 0 when it is not one.
 int VersionNumberOf(const std::string& text) {
@@ -45,13 +45,13 @@ std::string VersionFileUrl() {
 
 int UpdateRangeDays(int32_t updateRange) {
     switch (updateRange) {
-    case 0:
+    case kEveryDay:
         return 1;
-    case 1:
+    case kEveryWeek:
         return 7;
-    case 3:
+    case kEvery3Months:
         return 90;
-    case 4:
+    case kEvery6Months:
         return 180;
     case kNeverCheck:
         return 0;

@@ -111,7 +111,7 @@ TEST_F(Manual, DescribesEveryOptionWithTheWordsItAccepts) {
         if (!option.shortName.empty()) {
             EXPECT_TRUE(Names(entry->term, option.shortName)) << "short form not beside it";
         }
-        for (const ValueWord& word : WordsOf(option.words)) {
+        for (const CodedValue& word : ValuesOf(option.words)) {
             EXPECT_NE(entry->text.find("`" + ToLowerAscii(word.word) + "`"), std::string::npos)
                 << "value word " << word.word;
         }

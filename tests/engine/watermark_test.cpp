@@ -24,6 +24,17 @@ namespace {
 
 using namespace test;
 
+// A placement at anchor `position`, `x` and `y` off its edges.
+WatermarkPlacement Placed(int position, int x, int y, int boundary, int rotation) {
+    WatermarkPlacement at;
+    at.position = static_cast<int8_t>(position);
+    at.xOffset = x;
+    at.yOffset = y;
+    at.boundary = static_cast<int8_t>(boundary);
+    at.rotation = rotation;
+    return at;
+}
+
 // The bounding box of the pixels of `image` that are `colour`.
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // right, bottom exclusive
@@ -96,11 +107,11 @@ TEST_F(WatermarkTest, AnchorsPlaceAMarkOnTheArea) {
     };
     const WatermarkArea image{0, 0, 640, 480};
     for (const Case& c : cases) {
-        const WatermarkLayout layout{c.position, 10, 10, 0, 0};
+        const WatermarkPlacement layout = Placed(c.position, 10, 10, 0, 0);
         EXPECT_EQ(PlaceWatermark(layout, image, 100, 20), c.at) << c.position;
     }
     // Centred coordinates halve toward zero and ignore the offset.
-    const WatermarkLayout centre{4, 33, 77, 0, 0};
+    const WatermarkPlacement centre = Placed(4, 33, 77, 0, 0);
     EXPECT_EQ(PlaceWatermark(centre, {0, 0, 101, 51}, 20, 20), (WatermarkPoint{40, 15}));
 }
 
@@ -119,7 +130,7 @@ TEST_F(WatermarkTest, BoundaryOneKeepsTheMarkInsideADrawnFrame) {
     };
     for (const Case& c : cases) {
         frame.doFrame = static_cast<int8_t>(c.doFrame);
-        const WatermarkLayout layout{8, 10, 10, c.boundary, 0};
+        const WatermarkPlacement layout = Placed(8, 10, 10, c.boundary, 0);
         const WatermarkArea area = PlacementArea(layout, frame, 640, 480);
         EXPECT_EQ(area, c.area) << c.doFrame << "/" << c.boundary;
         EXPECT_EQ(PlaceWatermark(layout, area, 100, 20), c.at) << c.doFrame << "/" << c.boundary;
@@ -138,7 +149,7 @@ TEST_F(WatermarkTest, MarksAreCutToTheRoomBesideTheirOffsets) {
         {50, 20, 200, 10, {0, 20}}, // no room at all
     };
     for (const Case& c : cases) {
-        const WatermarkLayout layout{0, c.xOffset, c.yOffset, 0, 0};
+        const WatermarkPlacement layout = Placed(0, c.xOffset, c.yOffset, 0, 0);
         EXPECT_EQ(FitWatermarkSize(layout, {0, 0, 200, 100}, c.width, c.height), c.fitted)
             << c.width << "x" << c.height;
     }
@@ -156,7 +167,7 @@ TEST_F(WatermarkTest, RotationTurnsTheMarkBeforePlacement) {
     }
 
     Bitmap image = OverlayWatermark(Solid(640, 480, 24, kWhite), Solid(100, 20, 32, kRed),
-                                    {8, 10, 10, 0, 90}, frame);
+                                    Placed(8, 10, 10, 0, 90), frame);
     EXPECT_EQ(Find(image, kRed), (Box{610, 370, 630, 470}));
 }
 
@@ -166,15 +177,15 @@ TEST_F(WatermarkTest, OverlayPutsTheMarkWhereItBelongs) {
     struct Case {
         const char* what;
         int imageWidth, imageHeight, markWidth, markHeight;
-        WatermarkLayout layout;
+        WatermarkPlacement layout;
         Box red;
     };
     const Case cases[] = {
-        {"bottom right", 640, 480, 100, 20, {8, 10, 10, 0, 0}, {530, 450, 630, 470}},
-        {"cropped", 200, 100, 300, 20, {0, 10, 10, 0, 0}, {10, 10, 200, 30}},
-        {"centred", 640, 480, 100, 20, {4, 50, 50, 0, 0}, {270, 230, 370, 250}},
+        {"bottom right", 640, 480, 100, 20, Placed(8, 10, 10, 0, 0), {530, 450, 630, 470}},
+        {"cropped", 200, 100, 300, 20, Placed(0, 10, 10, 0, 0), {10, 10, 200, 30}},
+        {"centred", 640, 480, 100, 20, Placed(4, 50, 50, 0, 0), {270, 230, 370, 250}},
         // Negative offsets push the mark over the edge; the rest is drawn.
-        {"over the edge", 200, 100, 60, 20, {0, -50, -5, 0, 0}, {0, 0, 10, 15}},
+        {"over the edge", 200, 100, 60, 20, Placed(0, -50, -5, 0, 0), {0, 0, 10, 15}},
     };
     for (const Case& c : cases) {
         Bitmap image =
@@ -191,7 +202,7 @@ TEST_F(WatermarkTest, OverlayPutsTheMarkWhereItBelongs) {
 
 TEST_F(WatermarkTest, AMarkWithoutRoomLeavesTheImage) {
     Bitmap image = OverlayWatermark(Solid(200, 100, 24, kWhite), Solid(50, 20, 32, kRed),
-                                    {0, 200, 10, 0, 0}, frame);
+                                    Placed(0, 200, 10, 0, 0), frame);
     ASSERT_TRUE(image);
     EXPECT_EQ(Find(image, kWhite), (Box{0, 0, 200, 100}));
     EXPECT_EQ(Find(image, kRed), Box{});
@@ -199,7 +210,7 @@ TEST_F(WatermarkTest, AMarkWithoutRoomLeavesTheImage) {
 
 TEST_F(WatermarkTest, OverlayBlendsByTheMarksAlpha) {
     Bitmap image = OverlayWatermark(Solid(40, 30, 24, kWhite), Solid(10, 10, 32, kBlue, 128),
-                                    {0, 0, 0, 0, 0}, frame);
+                                    Placed(0, 0, 0, 0, 0), frame);
     const Colour c = At(image, 5, 5);
     EXPECT_NEAR(c.r, 127, 1);
     EXPECT_NEAR(c.b, 255, 1);
@@ -345,7 +356,7 @@ TEST_F(WatermarkTest, TextShowsTheVariablesOfTheImageBeingWritten) {
     Bitmap drawn = DrawWatermark(Solid(640, 480, 24, kWhite), run, job);
     Bitmap expected = OverlayWatermark(Solid(640, 480, 24, kWhite),
                                        RenderTextWatermark("640x480", font(), watermark),
-                                       WatermarkLayoutOf(watermark, kTextWatermark), frame);
+                                       PlacementOf(watermark, kTextWatermark), frame);
     ASSERT_TRUE(drawn);
     EXPECT_TRUE(SamePixels(drawn, expected));
     const Box red = Find(drawn, kRed);
@@ -357,12 +368,12 @@ TEST_F(WatermarkTest, TextShowsTheVariablesOfTheImageBeingWritten) {
 TEST_F(WatermarkTest, WorkersDrawTheSameTextAtOnce) {
     ASSERT_TRUE(loadFont());
     watermark.textAntialiasing = 1;
-    watermark.textRotation = 30;
+    watermark.textPlacement.rotation = 30;
     const Font& font = this->font();
     auto render = [&] {
         return OverlayWatermark(Solid(320, 200, 24, kWhite),
                                 RenderTextWatermark("Side by side%eol%2026", font, watermark),
-                                WatermarkLayoutOf(watermark, kTextWatermark), frame);
+                                PlacementOf(watermark, kTextWatermark), frame);
     };
     const Bitmap alone = render();
     std::vector<std::future<Bitmap>> workers;
@@ -404,9 +415,9 @@ protected:
     void SetUp() override {
         WatermarkTest::SetUp();
         watermark.doWatermark = kImageWatermark;
-        watermark.imagePosition = 0;
-        watermark.imageXOffset = 10;
-        watermark.imageYOffset = 10;
+        watermark.imagePlacement.position = 0;
+        watermark.imagePlacement.xOffset = 10;
+        watermark.imagePlacement.yOffset = 10;
         watermark.imageOpacity = 255;
     }
     // A 20 x 10 picture: the left half `left`, the right half `right`.

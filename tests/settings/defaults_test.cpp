@@ -47,7 +47,7 @@ TEST(SetDefaults, AssignsListedValues) {
     EXPECT_EQ(settings.watermark.font, "Arial");
     EXPECT_EQ(settings.watermark.fontColor, "FFFFFF");
     EXPECT_EQ(settings.watermark.backOpacity, 1);
-    EXPECT_EQ(settings.watermark.textPosition, 8);
+    EXPECT_EQ(settings.watermark.textPlacement.position, 8);
     EXPECT_EQ(settings.advanced.filenameMask, "%filename%.%ext%");
     EXPECT_EQ(settings.advanced.keepSubfolders, 1);
     EXPECT_EQ(settings.advanced.outFoldersNumber, 5);

@@ -240,7 +240,7 @@ TEST_F(SettingsFileTest, EightBitFieldsKeepTheLowEightBits) {
     EXPECT_EQ(settings.output.jpgQuality, 300); // a 32-bit field is not cut
     EXPECT_EQ(settings.output.pngInterlaced, 0);
     EXPECT_EQ(settings.transform.imageResizeAlgorithm, 127);
-    EXPECT_EQ(settings.watermark.textPosition, 8);
+    EXPECT_EQ(settings.watermark.textPlacement.position, 8);
     EXPECT_EQ(settings.advanced.outFoldersNumber, 44);
 }
 
