@@ -1,5 +1,6 @@
 #include "cli/option_table.h"
 
+#include "platform/text.h"
 #include "settings/image_format.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,29 @@ TEST(OptionTable, LookupByNameShortFormAndProfileKey) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(NameOf(FindCommandLineOption(c.name)), c.commandLine);
         EXPECT_EQ(NameOf(FindProfileOption(c.name)), c.profile);
+    }
+}
+
+// Every value word of every word option reaches its declared code, and the
+// echo names a code by that word again (the format compression options
+// share one list, whose words keep the first format's number).
+TEST(ValueWords, EveryDeclaredWordRoundTripsThroughItsOption) {
+    for (const CliOption& option : OptionTable()) {
+        if (option.kind != ValueKind::Word) {
+            continue;
+        }
+        SCOPED_TRACE(option.name);
+        ASSERT_NE(option.target, nullptr);
+        EXPECT_EQ(option.words, ConsoleList(option.target->words));
+        for (const CodedValue& value : ValuesOf(option.target->words)) {
+            ASSERT_NE(value.word, nullptr);
+            const std::string lower = ToLowerAscii(value.word);
+            EXPECT_TRUE(IsKnownWord(lower, option.words)) << lower;
+            EXPECT_EQ(WordToCode(lower, option.words), value.code) << lower;
+            if (option.words == option.target->words) {
+                EXPECT_EQ(CodeToWord(option.words, value.code), lower);
+            }
+        }
     }
 }
 
