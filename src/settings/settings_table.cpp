@@ -125,8 +125,6 @@ std::vector<SettingDescriptor> BuildTable() {
     using K = ValueKind;
     using W = WordList;
     using O = OutsideRange;
-    // Font sizes in points: 1000 points is a 1333-pixel line at 96 dpi,
-    // larger than any useful watermark.
     // The options are listed by place (the number after the option's kind),
     // and within a place in the order of this table.
     std::vector<SettingDescriptor> table = {
@@ -448,6 +446,8 @@ std::vector<SettingDescriptor> BuildTable() {
             .joined()
             .echoed("Watermark font: ")
             .prefs("Font"),
+        // In points: 1000 points is a 1333-pixel line at 96 dpi, larger than
+        // any useful watermark.
         n("Watermark", "Font Size", C(watermark.fontSize), 14)
             .ranged(1, 1000)
             .cli("--wm-font-size", K::Integer, 13)

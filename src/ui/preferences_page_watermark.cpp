@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 
 namespace zd {
 
@@ -77,6 +76,14 @@ FontControls FontRow(PreferencesBinder& binder) {
     return {fonts, choose};
 }
 
+// The font style code of a font's weight and slant.
+FontStyle StyleOf(const QFont& font) {
+    if (font.bold()) {
+        return font.italic() ? kBoldItalic : kBold;
+    }
+    return font.italic() ? kItalic : kRegular;
+}
+
 // The platform's font chooser, preset with the selected font, size and
 // style; its choice joins the font list of the open settings at once and
 // sets the size field and the style drop-down.
@@ -91,7 +98,7 @@ void ConnectFontChooser(PreferencesBinder& binder, FontControls font, QLineEdit*
                          if (const int points = sizeField->text().toInt(); points > 0) {
                              initial.setPointSize(points);
                          }
-                         const int code = std::max(0, SelectedCode(style));
+                         const int code = SelectedCode(style);
                          initial.setBold(code == kBold || code == kBoldItalic);
                          initial.setItalic(code == kItalic || code == kBoldItalic);
                          std::optional<QFont> picked =
@@ -109,12 +116,7 @@ void ConnectFontChooser(PreferencesBinder& binder, FontControls font, QLineEdit*
                          if (picked->pointSize() > 0) {
                              sizeField->setText(QString::number(picked->pointSize()));
                          }
-                         const bool bold = picked->bold();
-                         const bool italic = picked->italic();
-                         SelectCode(style, bold && italic ? kBoldItalic
-                                           : bold         ? kBold
-                                           : italic       ? kItalic
-                                                          : kRegular);
+                         SelectCode(style, StyleOf(*picked));
                      });
 }
 
