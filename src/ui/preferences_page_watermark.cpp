@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-
 namespace zd {
 
 namespace {
