@@ -7,6 +7,10 @@
 #
 #   scripts/fuzz.sh                      # every target, 60 s each
 #   FUZZ_SECONDS=3600 scripts/fuzz.sh gif   # one target for an hour
+#   FUZZ_JOBS=2 scripts/fuzz.sh          # two targets at a time
+#   FUZZ_TIMEOUT=120                     # seconds one input may take (default
+#                                        # 20; raise it on a loaded machine)
+#   FUZZ_BUILD=build-x                   # the targets of another build folder
 #
 # The working corpora grow in build-fuzz/corpus/<target>/ from run to run.
 set -eu
@@ -44,20 +48,45 @@ seed options fuzz/seeds/options/*
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:print_suppressions=0"
-status=0
-for target in $targets; do
+# One target: its output goes to $build/fuzz_<target>.log; a finding leaves a
+# marker beside it.
+fuzz_one() {
+    target=$1
     findings="$build/findings/$target"
     mkdir -p "$findings"
-    echo "== fuzz_$target: $seconds s"
+    rm -f "$build/fuzz_$target.failed"
     # The options target reads profiles named on its command line: it runs in
     # an empty folder of its own, so relative names find nothing.
     scratch=$(mktemp -d)
     if ! (cd "$scratch" && "$root/$build/fuzz/fuzz_$target" -max_total_time="$seconds" \
-            -timeout=20 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+            -timeout="$timeout" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
             -artifact_prefix="$root/$findings/" "$root/$build/corpus/$target"); then
-        echo "fuzz_$target: finding in $findings" >&2
+        touch "$build/fuzz_$target.failed"
+    fi >"$build/fuzz_$target.log" 2>&1
+    rm -rf "$scratch"
+}
+
+# FUZZ_JOBS targets run at once (default 1): each libFuzzer process keeps one
+# core busy, so CI runs one a core. Logs are shown in the targets' order.
+jobs=${FUZZ_JOBS:-1}
+timeout=${FUZZ_TIMEOUT:-20}
+running=0
+for target in $targets; do
+    echo "== fuzz_$target: $seconds s"
+    fuzz_one "$target" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+        wait
+        running=0
+    fi
+done
+wait
+status=0
+for target in $targets; do
+    cat "$build/fuzz_$target.log"
+    if [ -e "$build/fuzz_$target.failed" ]; then
+        echo "fuzz_$target: finding in $build/findings/$target" >&2
         status=1
     fi
-    rm -rf "$scratch"
 done
 exit $status

@@ -46,7 +46,7 @@ packages() {
     ci)
         packages test
         packages packaging
-        echo clang libclang-rt-14-dev clang-format clang-tidy man-db \
+        echo clang libclang-rt-14-dev clang-format clang-tidy ccache man-db \
             desktop-file-utils appstream xvfb xauth openbox ;;
     *)
         echo "install-deps.sh: no set named '$1' (build, console, desktop, test," \

@@ -6,6 +6,7 @@
 
 #include "support/make_gif.h"
 #include "support/run_program.h"
+#include "support/sanitizers.h"
 #include "support/temp_dir.h"
 
 #include <fcntl.h>
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 
 // Far below what a 32768 x 32768 canvas needs (4 GiB), above what a normal
 // run uses; sanitizers reserve terabytes of address space, so no cap there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZD_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZD_SANITIZED 1
-#endif
-#endif
 #ifdef ZD_SANITIZED
 constexpr const char* kBounds = "timeout -s KILL 120 ";
 #else

@@ -3,6 +3,7 @@
 
 #include "support/make_gif.h"
 #include "support/run_program.h"
+#include "support/sanitizers.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ TEST(SideBySide, WorkersBeyondTheMachineAreBoundedAndRefusedThreadsSurvived) {
 
     // Sanitizers need more address space than the limit below leaves: their
     // builds check the bound above only.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#ifndef ZD_SANITIZED
     // Half-gigabyte thread stacks in 2.5 GiB of address space: the run's own
     // threads start, far fewer workers than asked for do.
     const std::string limited = "ulimit -s 524288 && ulimit -v 2621440 && XDG_RUNTIME_DIR=" +
