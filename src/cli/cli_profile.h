@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/parse_arguments.h"
+#include "cli/option_value.h"
 
 #include <string>
 

@@ -1,4 +1,5 @@
 #include "cli/cli_profile.h"
+#include "cli/parse_arguments.h"
 
 #include "settings/defaults.h"
 #include "support/settings_text.h"
