@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/option_table.h"
+#include "cli/run_state.h"
 #include "engine/pixel_budget.h"
-#include "engine/run_state.h"
 
 #include <cstdint>
 #include <string>
