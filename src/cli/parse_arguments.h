@@ -2,7 +2,7 @@
 
 #include "cli/option_table.h"
 #include "cli/option_value.h"
-#include "engine/run_state.h"
+#include "cli/run_state.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/conversion_job.h"
 #include "engine/conversion_observer.h"
-#include "engine/run_state.h"
+#include "engine/file_job.h"
 
 namespace zd {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/conversion_job.h"
-#include "engine/run_state.h"
+#include "engine/file_job.h"
 
 #include <ctime>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "engine/encoding.h"
 #include "engine/filename_mask.h"
+#include "engine/frame_selection.h"
 #include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
-#include "engine/gif_loading.h"
 #include "platform/local_time.h"
 #include "platform/path_words.h"
 #include "platform/text.h"

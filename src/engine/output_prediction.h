@@ -4,7 +4,7 @@
 // started again can leave alone the files an earlier run finished.
 
 #include "engine/conversion_job.h"
-#include "engine/run_state.h"
+#include "engine/file_job.h"
 
 #include <optional>
 #include <string>

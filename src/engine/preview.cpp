@@ -2,8 +2,8 @@
 
 #include "engine/convert_file.h"
 #include "engine/encoding.h"
+#include "engine/frame_selection.h"
 #include "engine/gif_composer.h"
-#include "engine/gif_loading.h"
 
 #include <algorithm>
 #include <exception>

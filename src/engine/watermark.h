@@ -2,7 +2,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/conversion_job.h"
-#include "engine/run_state.h"
+#include "engine/file_job.h"
 #include "engine/watermark_placement.h"
 
 namespace zd {

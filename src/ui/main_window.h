@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/conversion_job.h"
-#include "engine/run_state.h"
+#include "engine/file_job.h"
 #include "inputs/input_list.h"
 #include "platform/run_progress.h"
 #include "settings/settings.h"

@@ -1,7 +1,7 @@
 #include "engine/gif_composer.h"
 #include "engine/gif_layout.h"
-#include "engine/gif_loading.h"
 #include "support/fixture_gifs.h"
+#include "support/playback_gif_source.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>

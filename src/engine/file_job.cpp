@@ -1,4 +1,4 @@
-#include "engine/run_state.h"
+#include "engine/file_job.h"
 
 #include <mutex>
 #include <random>
