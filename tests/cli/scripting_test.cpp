@@ -419,6 +419,15 @@ TEST(PathList, SplitsAndSharesFolders) {
     EXPECT_EQ(CommonFolder({"/p/q/a.gif", "/p/q/r/b.gif", "/p/qq/c.gif"}), "/p/");
     EXPECT_EQ(CommonFolder({"/p/q/a.gif", "/p/q/r/b.gif"}), "/p/q/");
     EXPECT_EQ(CommonFolder({"a.gif"}), "");
+
+    // A file that cannot be read gives nothing, and says why.
+    test::TempDir dir;
+    const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    Failure problem;
+    EXPECT_FALSE(ReadPathList(folder, false, IgnoreLeftOut, &problem));
+    close(folder);
+    EXPECT_EQ(problem.code, FailureCode::CannotRead);
+    EXPECT_EQ(problem.detail, "Is a directory");
 }
 
 TEST(Shards, AFilesShardIsItsOwn) {
