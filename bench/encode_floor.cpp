@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         for (int index = 0; index < composer.pageCount(); ++index) {
             zd::Bitmap frame = composer.frame(index);
             if (!frame) {
-                std::fprintf(stderr, "%s: %s\n", argv[i], composer.failure().c_str());
+                std::fprintf(stderr, "%s: %s\n", argv[i], composer.failure().text().c_str());
                 return 1;
             }
             frames.push_back(std::move(frame));

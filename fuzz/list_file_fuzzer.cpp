@@ -6,9 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = zd::fuzz::WriteScratch(data, size, ".lst");
-    std::string problem;
+    zd::Status read;
     const std::vector<std::string> lines =
-        zd::ReadListLines(path, &problem, [](const zd::Failure&) {});
+        zd::ReadListLines(path, &read, [](const zd::Failure&) {});
     for (const std::string& line : lines) {
         if (line.empty() || line.find('\n') != std::string::npos || line.size() > 4095) {
             __builtin_trap(); // empty and over-long lines are dropped, line ends split lines

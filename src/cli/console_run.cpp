@@ -325,9 +325,10 @@ ConsoleRun::Verdict ConsoleRun::checkScriptOptions() {
 int ConsoleRun::gatherPathList() {
     const bool standardInput = script_.filesFrom == "-";
     const int opened = standardInput ? -1 : ::open(script_.filesFrom.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string problem = standardInput || opened >= 0 ? std::string() : std::strerror(errno);
+    Failure problem{FailureCode::CannotRead, script_.filesFrom,
+                    standardInput || opened >= 0 ? std::string() : std::strerror(errno)};
     std::optional<std::vector<std::string>> paths;
-    if (problem.empty()) {
+    if (problem.detail.empty()) {
         paths = ReadPathList(standardInput ? STDIN_FILENO : opened, script_.nullSeparated,
                              gathering_.leftOut, &problem);
     }
@@ -335,7 +336,7 @@ int ConsoleRun::gatherPathList() {
         ::close(opened);
     }
     if (!paths) {
-        PrintDiagnostic("cannot read " + script_.filesFrom + ": " + problem);
+        PrintDiagnostic("cannot read " + script_.filesFrom + ": " + problem.detail);
         return 0;
     }
     return AddPathList(inputs_, *paths, gathering_);

@@ -97,9 +97,13 @@ void ReportWriter::fileFinished(const FileOutcome& outcome) {
     line["frames"] = outcome.written.size();
     if (!outcome.converted) {
         PutText(line, "reason", outcome.reason());
-        // The first failure's kind; scripts test it, not the words.
+        // The first failure's kind and frame; scripts test them, not the words.
         if (!outcome.failures.empty()) {
-            line["code"] = CodeText(outcome.failures.front().code);
+            const Failure& first = outcome.failures.front();
+            line["code"] = CodeText(first.code);
+            if (first.frame > 0) {
+                line["frame"] = first.frame;
+            }
         }
     }
     if (!outcome.warnings.empty()) {

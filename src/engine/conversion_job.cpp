@@ -181,7 +181,8 @@ PreparedJob PrepareJob(const ConversionSettings& settings, const ConversionReque
         }
         job->watermarkPicture = RenderImageWatermark(watermark);
         if (!job->watermarkPicture) {
-            job->watermarkFailure = "cannot read the watermark picture " + watermark.image;
+            job->watermarkFailure = Failure{FailureCode::WatermarkUnreadable, watermark.image,
+                                            "cannot read the watermark picture " + watermark.image};
         }
     }
     job->outputFormatId = LookupImageFormat(type).libraryFormatId;

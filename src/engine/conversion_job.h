@@ -7,6 +7,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/pixel_budget.h"
+#include "platform/failure.h"
 #include "platform/fonts.h"
 #include "settings/conversion_settings.h"
 #include "settings/settings_table.h"
@@ -70,9 +71,10 @@ struct ConversionJob {
     // Loaded for a text watermark; any number of workers draw with it.
     std::optional<Font> watermarkFont;
     // A picture watermark, read and faded once per run; null when the file
-    // cannot be read, and each file then fails with watermarkFailure.
+    // cannot be read, and each file then fails with watermarkFailure
+    // (watermark-unreadable, the picture as subject).
     Bitmap watermarkPicture;
-    std::string watermarkFailure;
+    std::optional<Failure> watermarkFailure;
 };
 
 struct PreparedJob {

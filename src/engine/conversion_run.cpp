@@ -202,17 +202,22 @@ public:
         const std::string path = frame.numbered
                                      ? FramePath(file_.outputPath, run_.conversionType, frame.index)
                                      : file_.outputPath;
+        // The frame's output could not be written: the failure is the frame's.
+        auto failed = [&](Status status) {
+            status.failure().frame = frame.index + 1;
+            failures_.push_back(std::move(status.failure()));
+        };
         if (Status refused = place(path); !refused.ok()) {
             if (!frame.temporary.empty()) {
                 DiscardTemporary(frame.temporary);
             }
-            failures_.push_back(std::move(refused.failure()));
+            failed(std::move(refused));
             return;
         }
         Status saved = frame.temporary.empty() ? WriteFileAtomically(path, frame.bytes)
                                                : MoveIntoPlace(frame.temporary, path);
         if (!saved.ok()) {
-            failures_.push_back(std::move(saved.failure()));
+            failed(std::move(saved));
             return;
         }
         outputs_.claim(placed_, file_.inputPath);

@@ -94,7 +94,7 @@ bool EncodesComposedFrames(const ConversionJob& run) {
     return ChainLeavesFramesAlone(run.settings) && ChooseOutputDepth(run, kComposedDepth) == 24;
 }
 
-Bitmap RunFrameChain(Bitmap image, const ConversionJob& run, FileJob& job, std::string& failure) {
+Bitmap RunFrameChain(Bitmap image, const ConversionJob& run, FileJob& job, Status& status) {
     // The watermark text may show the size and depth of this very image:
     // the job holds them for the image in hand after every step.
     job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
@@ -109,14 +109,16 @@ Bitmap RunFrameChain(Bitmap image, const ConversionJob& run, FileJob& job, std::
         }
         image = step.apply(std::move(image), run, job);
         if (!image) {
-            failure = std::string("cannot ") + step.what;
+            status = Failure{FailureCode::ProcessFailed, job.inputPath,
+                             std::string("cannot ") + step.what};
             return image;
         }
         holdSize();
     }
     image = ConvertToTargetDepth(std::move(image), run.conversionType, job.outputDepth);
     if (!image) {
-        failure = "cannot convert to " + std::to_string(job.outputDepth) + " bits";
+        status = Failure{FailureCode::ProcessFailed, job.inputPath,
+                         "cannot convert to " + std::to_string(job.outputDepth) + " bits"};
     }
     return image;
 }
@@ -204,11 +206,11 @@ void FinishFrame(const ConversionJob& run, FileJob& job, Bitmap image, FIBITMAP*
         job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
     } else {
         job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
-        std::string failure;
-        image = RunFrameChain(std::move(image), run, job, failure);
-        if (!failure.empty()) {
-            frame.status =
-                FrameFailure(FailureCode::ProcessFailed, job, frame.index, std::move(failure));
+        Status chained;
+        image = RunFrameChain(std::move(image), run, job, chained);
+        if (!chained.ok()) {
+            chained.failure().frame = frame.index + 1;
+            frame.status = std::move(chained);
             return;
         }
         written = image.get();
@@ -277,8 +279,8 @@ constexpr size_t kMostFramesOnTheirWay = 16;
 
 Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& sink,
                      FrameHelpers* helpers) {
-    if (!run.watermarkFailure.empty()) {
-        return Failure{FailureCode::WatermarkUnreadable, job.inputPath, run.watermarkFailure};
+    if (run.watermarkFailure) {
+        return *run.watermarkFailure;
     }
     // When the chain would only convert the composed frames to 24 bits,
     // they are composed at 24 and the composer's canvas is encoded as it
@@ -288,8 +290,7 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
     GifComposer source(job.inputPath, run.pixelBudget, direct ? 24 : kComposedDepth);
     const int count = source.pageCount();
     if (count <= 0) {
-        return Failure{source.failureCode(), job.inputPath,
-                       source.failure().empty() ? "cannot read it as a GIF" : source.failure()};
+        return source.failure();
     }
     if (Status problem =
             PictureSizeProblem(run, job.inputPath, source.screenWidth(), source.screenHeight());
@@ -312,7 +313,7 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
             composed = work->image.get();
         }
         if (!composed) {
-            work->frame.status = Failure{source.failureCode(), job.inputPath, source.failure()};
+            work->frame.status = source.failure();
             frames.add(std::move(work));
             frames.handOver(kMostFramesOnTheirWay);
             continue;

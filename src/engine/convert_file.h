@@ -53,8 +53,9 @@ public:
 // Never throws: an exception from anywhere inside, the sink included, fails
 // the file with its text as the reason and ends it. The returned Status is
 // why the file failed as a whole (not found, not a GIF, too large, no frame
-// to write), its subject the input; the failures of single frames go to the
-// sink.
+// to write), its subject the input (the picture for an unreadable watermark
+// picture); the failures of single frames go to the sink, each naming its
+// frame.
 // With `helpers`, the frames of a file with more than one selected frame
 // may be finished on other workers; the sink still receives them in order,
 // on the calling thread, and the bytes are the same.
@@ -81,7 +82,8 @@ Status PictureSizeProblem(const ConversionJob& run, const std::string& input, in
 
 // Runs the chain and the depth conversion on a composed frame, with
 // job.loadedDepth set; once a step has lost the image the rest are skipped
-// and `failure` says which step it was ("cannot resize").
-Bitmap RunFrameChain(Bitmap image, const ConversionJob& run, FileJob& job, std::string& failure);
+// and `status` says which step it was: process-failed, "cannot resize", the
+// input as subject; the caller, who knows the frame, sets its number.
+Bitmap RunFrameChain(Bitmap image, const ConversionJob& run, FileJob& job, Status& status);
 
 } // namespace zd

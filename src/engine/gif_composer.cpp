@@ -131,12 +131,13 @@ private:
 } // namespace
 
 GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth)
-    : file_(nullptr, &std::fclose), pixelBudget_(pixelBudget), pixelBytes_(depth == 24 ? 3 : 4) {
+    : file_(nullptr, &std::fclose), pixelBudget_(pixelBudget), pixelBytes_(depth == 24 ? 3 : 4),
+      path_(path), failure_{FailureCode::NotAGif, path, "cannot read it as a GIF"} {
     file_.reset(std::fopen(path.c_str(), "rb"));
     struct stat status {};
     if (!file_ || fstat(fileno(file_.get()), &status) != 0) {
-        failureCode_ = errno == ENOENT ? FailureCode::NotFound : FailureCode::CannotOpen;
-        failure_ = "cannot open it: " + ErrnoText();
+        failure_.code = errno == ENOENT ? FailureCode::NotFound : FailureCode::CannotOpen;
+        failure_.detail = "cannot open it: " + ErrnoText();
         file_.reset();
         return;
     }
@@ -145,8 +146,8 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth
         data_.resize(size);
         if (std::string problem = ReadAt(fileno(file_.get()), 0, data_.data(), data_.size());
             !problem.empty()) {
-            failureCode_ = FailureCode::CannotRead;
-            failure_ = "cannot read it: " + problem;
+            failure_.code = FailureCode::CannotRead;
+            failure_.detail = "cannot read it: " + problem;
             return;
         }
         file_.reset();
@@ -154,13 +155,13 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth
     } else {
         layout_ = ReadGifLayout(file_.get());
     }
-    if (!layout_.readable) {
+    if (!layout_.readable()) {
         layout_.frames.clear();
-        failure_ = "cannot read it as a GIF: " + layout_.problem;
+        failure_.detail += ": " + layout_.status.failure().detail;
         return;
     }
     if (layout_.frames.empty()) {
-        failure_ = "cannot read it as a GIF: it has no images";
+        failure_.detail += ": it has no images";
         return;
     }
     if (layout_.frames.back().cut && !givesAPixel(pageCount() - 1)) {
@@ -168,7 +169,7 @@ GifComposer::GifComposer(const std::string& path, int64_t pixelBudget, int depth
         const std::string cut = "the file ends inside image " + FrameNumber(pageCount() - 1);
         layout_.frames.pop_back();
         if (layout_.frames.empty()) {
-            failure_ = "cannot read it as a GIF: " + cut;
+            failure_.detail += ": " + cut;
             return;
         }
         layout_.damage = cut + "; the rest of the file is left out";
@@ -204,21 +205,23 @@ Bitmap GifComposer::frame(int index) {
     }
     Bitmap copy(FreeImage_Clone(canvas_.get()));
     if (!copy) {
-        return fail("cannot compose frame " + FrameNumber(index) + ": out of memory");
+        return fail(index, FrameStep::Compose, "out of memory");
     }
     return copy;
 }
 
 FIBITMAP* GifComposer::view(int index) {
     if (index < 0 || index >= pageCount()) {
-        fail("there is no frame " + FrameNumber(index));
+        // Asked for a frame the file does not have: none of its own failed.
+        failure_ = {FailureCode::DecodeFailed, path_, "there is no frame " + FrameNumber(index)};
+        canvas_.reset();
         return nullptr;
     }
     if (!canvas_) {
         const int64_t screen = int64_t{layout_.screenWidth} * layout_.screenHeight;
         if (screen > pixelBudget_) {
-            fail("cannot compose frame " + FrameNumber(index) + ": the picture is " +
-                     SizeText(layout_.screenWidth, layout_.screenHeight) +
+            fail(index, FrameStep::Compose,
+                 "the picture is " + SizeText(layout_.screenWidth, layout_.screenHeight) +
                      ", more than the limit of " + std::to_string(pixelBudget_) + " pixels",
                  FailureCode::PixelBudget);
             return nullptr;
@@ -228,10 +231,10 @@ FIBITMAP* GifComposer::view(int index) {
         if (!canvas_) {
             const std::string size =
                 std::to_string(layout_.screenWidth) + "x" + std::to_string(layout_.screenHeight);
-            fail("cannot compose frame " + FrameNumber(index) + ": " +
-                 (layout_.screenWidth == 0 || layout_.screenHeight == 0
-                      ? "the logical screen is " + size
-                      : "no memory for a " + size + " canvas"));
+            fail(index, FrameStep::Compose,
+                 layout_.screenWidth == 0 || layout_.screenHeight == 0
+                     ? "the logical screen is " + size
+                     : "no memory for a " + size + " canvas");
             return nullptr;
         }
         restart(0);
@@ -300,9 +303,8 @@ void GifComposer::restoreKey(int index) {
 }
 
 // The canvas is half drawn: the next frame asked for starts over.
-Bitmap GifComposer::fail(std::string reason, FailureCode code) {
-    failure_ = std::move(reason);
-    failureCode_ = code;
+Bitmap GifComposer::fail(int index, FrameStep step, std::string detail, FailureCode code) {
+    failure_ = {code, path_, std::move(detail), index + 1, step};
     canvas_.reset();
     return nullptr;
 }
@@ -388,7 +390,7 @@ bool GifComposer::compose(int index, bool shown) {
         return false;
     case Drawn::Undecodable:
         if (shown) {
-            fail("cannot decode frame " + FrameNumber(index) + ": " + undecodable_);
+            fail(index, FrameStep::Decode, undecodable_);
             return false;
         }
         // The frames after it are still shown, without it.
@@ -475,7 +477,7 @@ GifImageDecoder& GifComposer::decoder() {
 bool GifComposer::givesAPixel(int index) {
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
     const uint8_t* image = imageBytes(index);
-    return image && decoder().start(image, info.imageEnd - info.imageStart).empty() &&
+    return image && decoder().start(image, info.imageEnd - info.imageStart).ok() &&
            decoder().skip(1) == 1;
 }
 
@@ -489,7 +491,7 @@ bool GifComposer::whole(int index) {
             return false;
         }
         const int64_t wanted = int64_t{info.width} * rowsNeeded(index, clipped(index));
-        const bool gives = decoder().start(image, info.imageEnd - info.imageStart).empty() &&
+        const bool gives = decoder().start(image, info.imageEnd - info.imageStart).ok() &&
                            decoder().skip(wanted) == wanted;
         wholes_[static_cast<size_t>(index)] = gives ? 1 : 0;
     }
@@ -503,20 +505,19 @@ GifComposer::Drawn GifComposer::draw(int index, const Rect& area) {
     const GifFrameInfo& info = layout_.frames[static_cast<size_t>(index)];
     const int rows = rowsNeeded(index, area);
     if (int64_t{info.width} * rows > pixelBudget_) {
-        fail("cannot decode frame " + FrameNumber(index) + ": its image is " +
-                 SizeText(info.width, info.height) + ", more than the limit of " +
+        fail(index, FrameStep::Decode,
+             "its image is " + SizeText(info.width, info.height) + ", more than the limit of " +
                  std::to_string(pixelBudget_) + " pixels",
              FailureCode::PixelBudget);
         return Drawn::Failed;
     }
     const uint8_t* image = imageBytes(index);
     if (!image) {
-        fail("cannot decode frame " + FrameNumber(index) + ": " + readProblem_);
+        fail(index, FrameStep::Decode, readProblem_);
         return Drawn::Failed;
     }
-    if (std::string problem = decoder().start(image, info.imageEnd - info.imageStart);
-        !problem.empty()) {
-        undecodable_ = std::move(problem);
+    if (Status started = decoder().start(image, info.imageEnd - info.imageStart); !started.ok()) {
+        undecodable_ = std::move(started.failure().detail);
         return Drawn::Undecodable;
     }
     // FreeImage's palette for a frame: its own colour table, else the

@@ -82,13 +82,12 @@ public:
     // the first: for a viewer going back and forth in a long animation.
     void keepKeyFrames(int every);
 
-    // After a null frame: a short reason naming the frame as a user counts
-    // them, from 1 ("cannot decode frame 3", "cannot compose frame 1: ...").
-    const std::string& failure() const { return failure_; }
-    // The kind of that failure, and of a file that cannot be opened or read
-    // as a GIF: not-found, cannot-open, cannot-read, not-a-gif, pixel-budget
-    // or decode-failed.
-    FailureCode failureCode() const { return failureCode_; }
+    // After a null frame, or for a file that cannot be opened or read as a
+    // GIF (pageCount() 0): why, with the path as subject. Its code is
+    // not-found, cannot-open, cannot-read, not-a-gif, pixel-budget or
+    // decode-failed; a frame's failure names the frame from 1 and the step
+    // (decode or compose), so that it reads "cannot decode frame 3: ...".
+    const Failure& failure() const { return failure_; }
     // What was drawn short or left out, once each, naming the frame as a user
     // counts them ("frame 3: the image data end early; drawn as far as they
     // go", "after frame 1: an unknown block at byte 207; ...").
@@ -114,7 +113,9 @@ private:
     void keepKey();
     void restoreKey(int index);
     bool whole(int index);
-    Bitmap fail(std::string reason, FailureCode code = FailureCode::DecodeFailed);
+    // Fails frame `index` (0-based) at `step`.
+    Bitmap fail(int index, FrameStep step, std::string detail,
+                FailureCode code = FailureCode::DecodeFailed);
     void warn(int index, const std::string& text);
     Rect clipped(int index) const;
 
@@ -138,8 +139,8 @@ private:
     std::vector<uint8_t> row_;   // the row in hand, as palette indices
     std::vector<int8_t> wholes_; // per frame: 1 its data give every pixel, 0 not, -1 unknown
     std::vector<bool> warned_;   // per frame: a warning names it already
-    std::string failure_;
-    FailureCode failureCode_ = FailureCode::NotAGif;
+    std::string path_;
+    Failure failure_;
     std::string undecodable_; // why draw() found no pixel to draw
     std::vector<std::string> warnings_;
 

@@ -24,7 +24,15 @@ int GifImageDecoder::Read(GifFileType* gif, GifByteType* into, int count) {
     return static_cast<int>(taken);
 }
 
-std::string GifImageDecoder::start(const uint8_t* image, size_t size) {
+namespace {
+
+Failure Undecodable(std::string why) {
+    return {FailureCode::DecodeFailed, {}, std::move(why)};
+}
+
+} // namespace
+
+Status GifImageDecoder::start(const uint8_t* image, size_t size) {
     if (!gif_) {
         // giflib reads the header and global colour table once.
         at_ = header_;
@@ -33,7 +41,7 @@ std::string GifImageDecoder::start(const uint8_t* image, size_t size) {
         gif_ = DGifOpen(this, &Read, &error);
         if (!gif_) {
             const char* reason = GifErrorString(error);
-            return reason ? reason : "giflib cannot read its header";
+            return Undecodable(reason ? reason : "giflib cannot read its header");
         }
     }
     // Past the image separator: the descriptor, a colour table, the code
@@ -45,8 +53,8 @@ std::string GifImageDecoder::start(const uint8_t* image, size_t size) {
         codeSize += 3 * (2 << (codeSize[-1] & 7));
     }
     if (codeSize < end_ && (*codeSize > kLzwMostCodeSize)) {
-        return "its LZW code size is " + std::to_string(*codeSize) + " bits, more than " +
-               std::to_string(kLzwMostCodeSize);
+        return Undecodable("its LZW code size is " + std::to_string(*codeSize) +
+                           " bits, more than " + std::to_string(kLzwMostCodeSize));
     }
     if (codeSize<end_&& * codeSize> 8) {
         // giflib reads the descriptor up to the code size byte and refuses
@@ -58,7 +66,7 @@ std::string GifImageDecoder::start(const uint8_t* image, size_t size) {
     }
     if (DGifGetImageHeader(gif_) == GIF_ERROR) {
         const char* reason = GifErrorString(gif_->Error);
-        return reason ? reason : "giflib cannot read its descriptor";
+        return Undecodable(reason ? reason : "giflib cannot read its descriptor");
     }
     lzw_.start(codeSize, image + size);
     return {};

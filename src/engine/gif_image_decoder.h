@@ -2,6 +2,7 @@
 
 #include "engine/gif_layout.h"
 #include "engine/lzw_decoder.h"
+#include "platform/failure.h"
 
 #include <gif_lib.h>
 
@@ -26,9 +27,10 @@ public:
 
     // Reads the descriptor and colour table of an image and prepares its
     // pixels: `image` holds its `size` bytes from the image separator to
-    // the terminator of its data sub-blocks (read during the call). Empty when its pixels can be
-    // read; otherwise why they cannot.
-    std::string start(const uint8_t* image, size_t size);
+    // the terminator of its data sub-blocks (read during the call). Ok when
+    // its pixels can be read; otherwise decode-failed, with why as the
+    // detail (the caller knows the file and the frame).
+    Status start(const uint8_t* image, size_t size);
     // The colour table of the image started: its own, else the global one;
     // null when the file has neither.
     const ColorMapObject* colours() const;

@@ -104,6 +104,11 @@ private:
     uint8_t buffer_[65536];
 };
 
+// Why a file is no readable GIF; the caller knows its name.
+Failure NotAGif(std::string why) {
+    return {FailureCode::NotAGif, {}, std::move(why)};
+}
+
 GifLayout ReadLayout(Reader& reader);
 
 int ColourTableEntries(int packed) {
@@ -146,7 +151,8 @@ GifLayout ReadGifLayout(const std::string& path) {
                                                          &std::fclose);
     if (!file) {
         GifLayout layout;
-        layout.problem = std::string("the file cannot be opened: ") + std::strerror(errno);
+        layout.status = Failure{FailureCode::CannotOpen, path,
+                                std::string("the file cannot be opened: ") + std::strerror(errno)};
         return layout;
     }
     return ReadGifLayout(file.get());
@@ -195,13 +201,13 @@ GifLayout ReadLayout(Reader& reader) {
     for (int i = 0; i < 13; ++i) {
         int value = reader.byte();
         if (value < 0) {
-            layout.problem = "the file ends inside its header";
+            layout.status = NotAGif("the file ends inside its header");
             return layout;
         }
         layout.header.push_back(static_cast<char>(value));
     }
     if (!ValidSignature(layout.header)) {
-        layout.problem = "it does not start with a GIF signature";
+        layout.status = NotAGif("it does not start with a GIF signature");
         return layout;
     }
     auto headerByte = [&](size_t at) { return static_cast<uint8_t>(layout.header[at]); };
@@ -212,7 +218,7 @@ GifLayout ReadLayout(Reader& reader) {
     for (int i = 0; i < 3 * layout.globalColours; ++i) {
         int value = reader.byte();
         if (value < 0) {
-            layout.problem = "the file ends inside its colour table";
+            layout.status = NotAGif("the file ends inside its colour table");
             return layout;
         }
         layout.header.push_back(static_cast<char>(value));
@@ -303,13 +309,14 @@ GifLayout ReadLayout(Reader& reader) {
     for (size_t i = 0; i < layout.frames.size(); ++i) {
         GifFrameInfo& frame = layout.frames[i];
         if (frame.hasControl && !reader.readAt(controlAt[i], frame.control.data(), 4)) {
-            layout.problem = "the controls of image " + std::to_string(i + 1) + " cannot be read";
+            layout.status =
+                NotAGif("the controls of image " + std::to_string(i + 1) + " cannot be read");
             layout.frames.clear();
             return layout;
         }
     }
     if (!problem.empty() && layout.frames.empty()) {
-        layout.problem = problem;
+        layout.status = NotAGif(problem);
         return layout;
     }
     FitScreenToFrames(layout);
@@ -322,7 +329,7 @@ GifLayout ReadLayout(Reader& reader) {
             layout.damage += "; the rest of the file is left out";
         }
     }
-    layout.readable = true;
+    layout.status = {};
     return layout;
 }
 

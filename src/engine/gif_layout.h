@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,9 +46,11 @@ struct GifFrameInfo {
 // bytes between blocks are skipped, and a screen with a zero side takes the
 // extent of the images on that side.
 struct GifLayout {
-    bool readable = false;
-    std::string problem; // why it is not readable
-    std::string damage;  // what follows the last whole image, when it is not a trailer
+    // Why it is not readable: not-a-gif, or cannot-open for a path that
+    // cannot be opened, the reason as detail.
+    Status status = Failure{FailureCode::NotAGif, {}, {}};
+    bool readable() const { return status.ok(); }
+    std::string damage; // what follows the last whole image, when it is not a trailer
     // What was mended, naming frames as a user counts them ("after frame 1:
     // a stray zero byte at byte 207 skipped").
     std::vector<std::string> notes;

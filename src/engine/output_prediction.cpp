@@ -43,7 +43,7 @@ std::optional<std::vector<std::string>> PredictOutputs(const ConversionJob& run,
     }
     const GifLayout layout = ReadGifLayout(file.inputPath);
     const int count = static_cast<int>(layout.frames.size());
-    if (!layout.readable || count == 0) {
+    if (!layout.readable() || count == 0) {
         return std::nullopt;
     }
     FileJob namedFile = file;

@@ -96,8 +96,8 @@ Failure FrameFailure(FailureCode code, const std::string& path, int index, std::
 // with the same composer depth, so that the bytes match.
 void MakePreview(const ConversionJob& run, const std::string& path, int frameIndex,
                  PreviewResult& result) {
-    if (!run.watermarkFailure.empty()) {
-        result.status = Failure{FailureCode::WatermarkUnreadable, path, run.watermarkFailure};
+    if (run.watermarkFailure) {
+        result.status = *run.watermarkFailure;
         return;
     }
     const bool direct = EncodesComposedFrames(run);
@@ -120,9 +120,7 @@ void MakePreview(const ConversionJob& run, const std::string& path, int frameInd
     } giveBack{kept, path, depth, run.pixelBudget};
     const int count = source.pageCount();
     if (count <= 0) {
-        result.status =
-            Failure{source.failureCode(), path,
-                    source.failure().empty() ? "cannot read it as a GIF" : source.failure()};
+        result.status = source.failure();
         return;
     }
     result.frameCount = count;
@@ -144,7 +142,7 @@ void MakePreview(const ConversionJob& run, const std::string& path, int frameInd
     if (direct) {
         written = source.view(index);
         if (!written) {
-            result.status = Failure{source.failureCode(), path, source.failure()};
+            result.status = source.failure();
         } else {
             job.loadedDepth = kComposedDepth;
             job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
@@ -153,15 +151,13 @@ void MakePreview(const ConversionJob& run, const std::string& path, int frameInd
     } else {
         image = source.frame(index);
         if (!image) {
-            result.status = Failure{source.failureCode(), path, source.failure()};
+            result.status = source.failure();
         } else {
             job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
             result.original.reset(FreeImage_Clone(image.get()));
-            std::string failure;
-            image = RunFrameChain(std::move(image), run, job, failure);
-            if (!failure.empty()) {
-                result.status =
-                    FrameFailure(FailureCode::ProcessFailed, path, index, std::move(failure));
+            image = RunFrameChain(std::move(image), run, job, result.status);
+            if (!result.status.ok()) {
+                result.status.failure().frame = index + 1;
             }
             written = image.get();
         }

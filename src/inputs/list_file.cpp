@@ -93,21 +93,21 @@ private:
 };
 
 // Reads the file a block at a time into `feed`, as UTF-8 without its
-// byte-order mark; false, with the system's reason in `problem`, when it
-// cannot be opened or a read fails (a folder, no permission, an I/O error).
-bool ReadText(const std::string& path, const std::function<void(std::string_view)>& feed,
-              std::string& problem) {
+// byte-order mark; cannot-read, with the system's reason as detail, when
+// it cannot be opened or a read fails (a folder, no permission, an I/O error).
+Status ReadText(const std::string& path, const std::function<void(std::string_view)>& feed) {
+    auto cannot = [&](std::string why) {
+        return Failure{FailureCode::CannotRead, path, std::move(why)};
+    };
     // Opened without waiting: a FIFO or device is refused, not read for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        problem = std::strerror(errno);
-        return false;
+        return cannot(std::strerror(errno));
     }
     struct stat status {};
     if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        problem = "not a regular file";
         ::close(fd);
-        return false;
+        return cannot("not a regular file");
     }
     std::vector<char> buffer(65536);
     std::string start; // the first bytes, until the byte-order mark is known
@@ -141,9 +141,9 @@ bool ReadText(const std::string& path, const std::function<void(std::string_view
             continue;
         }
         if (got < 0) {
-            problem = std::strerror(errno);
+            Failure failed = cannot(std::strerror(errno));
             ::close(fd);
-            return false;
+            return failed;
         }
         if (got == 0) {
             break;
@@ -165,12 +165,12 @@ bool ReadText(const std::string& path, const std::function<void(std::string_view
     if (utf16) {
         feed(utf16->finish());
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem,
+std::vector<std::string> ReadListLines(const std::string& listPath, Status* read,
                                        const LeftOutSink& leftOut) {
     std::vector<std::string> lines;
     auto take = [&](std::string_view line) {
@@ -190,13 +190,12 @@ std::vector<std::string> ReadListLines(const std::string& listPath, std::string*
     EntrySplitter splitter('\n', kRoom, take, [&](std::string_view start, uint64_t length) {
         leftOut({FailureCode::NameTooLong, OverLongStart(start), OverLongReason(length)});
     });
-    std::string reason;
-    const bool read = ReadText(
-        listPath, [&](std::string_view text) { splitter.feed(text); }, reason);
-    if (problem) {
-        *problem = reason;
+    Status status = ReadText(listPath, [&](std::string_view text) { splitter.feed(text); });
+    const bool failed = !status.ok();
+    if (read) {
+        *read = std::move(status);
     }
-    if (!read) {
+    if (failed) {
         return {};
     }
     splitter.finish();
@@ -207,8 +206,8 @@ Status RunListRead(InputList& list, const std::string& listPath, const std::stri
                    RunProgress& progress, const Gathering& how) {
     int used = 0;
     int added = 0;
-    std::string problem;
-    for (const std::string& line : ReadListLines(listPath, &problem, how.leftOut)) {
+    Status read;
+    for (const std::string& line : ReadListLines(listPath, &read, how.leftOut)) {
         progress.waitWhilePaused();
         if (!progress.isRunning()) {
             break;
@@ -226,10 +225,7 @@ Status RunListRead(InputList& list, const std::string& listPath, const std::stri
         }
     }
     progress.addDone(added);
-    if (!problem.empty()) {
-        return Failure{FailureCode::CannotRead, listPath, problem};
-    }
-    return {};
+    return read;
 }
 
 ExportResult WriteListFile(const std::string& listPath, const std::vector<std::string>& paths,

@@ -15,9 +15,10 @@ struct RunProgress;
 // at both ends, empty lines dropped. A line longer than any path is left
 // out, told to `leftOut`; the file is read a block at a time, so no line
 // holds more memory than a path. Empty when the file cannot be read;
-// `problem`, when given, then receives the reason ("Is a directory"), and
-// is emptied when the file was read.
-std::vector<std::string> ReadListLines(const std::string& listPath, std::string* problem = nullptr,
+// `read`, when given, then receives cannot-read with the list file as
+// subject and the reason as detail ("Is a directory"), and ok when the file
+// was read.
+std::vector<std::string> ReadListLines(const std::string& listPath, Status* read = nullptr,
                                        const LeftOutSink& leftOut = IgnoreLeftOut);
 
 // The list read thread's work: adds every existing file a line names, and

@@ -13,8 +13,8 @@
 
 namespace zd {
 
-std::optional<std::vector<std::string>>
-ReadPathList(int fd, bool nullSeparated, const LeftOutSink& leftOut, std::string* problem) {
+std::optional<std::vector<std::string>> ReadPathList(int fd, bool nullSeparated,
+                                                     const LeftOutSink& leftOut, Failure* problem) {
     std::vector<std::string> paths;
     EntrySplitter splitter(
         nullSeparated ? '\0' : '\n', kLongestPath + 1,
@@ -40,7 +40,7 @@ ReadPathList(int fd, bool nullSeparated, const LeftOutSink& leftOut, std::string
         }
         if (got < 0) {
             if (problem) {
-                *problem = std::strerror(errno);
+                *problem = {FailureCode::CannotRead, {}, std::strerror(errno)};
             }
             return std::nullopt;
         }

@@ -16,10 +16,10 @@ namespace zd {
 // needs no end. Empty entries are dropped; nothing else is trimmed, so
 // names with blanks come through whole. An entry longer than any path is
 // left out and told to `leftOut` (its start). Nothing when the file cannot
-// be read, `problem` saying why.
-std::optional<std::vector<std::string>> ReadPathList(int fd, bool nullSeparated,
-                                                     const LeftOutSink& leftOut,
-                                                     std::string* problem = nullptr);
+// be read, `problem` then saying why: cannot-read, the system's reason as
+// detail, without a subject (the caller knows the file's name).
+std::optional<std::vector<std::string>>
+ReadPathList(int fd, bool nullSeparated, const LeftOutSink& leftOut, Failure* problem = nullptr);
 
 // The longest folder (ending in "/") that holds every one of `paths`; empty
 // when they share none.

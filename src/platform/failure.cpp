@@ -9,31 +9,30 @@ namespace {
 
 struct CodeRow {
     FailureCode code;
-    FailureDomain domain;
     std::string_view text;
 };
 
 // In the order of the enum; the texts are part of the report format.
 constexpr CodeRow kCodes[] = {
-    {FailureCode::NotFound, FailureDomain::Input, "not-found"},
-    {FailureCode::CannotOpen, FailureDomain::Input, "cannot-open"},
-    {FailureCode::CannotRead, FailureDomain::Input, "cannot-read"},
-    {FailureCode::NotRegularFile, FailureDomain::Input, "not-regular-file"},
-    {FailureCode::NameTooLong, FailureDomain::Input, "name-too-long"},
-    {FailureCode::NotAGif, FailureDomain::Decode, "not-a-gif"},
-    {FailureCode::DecodeFailed, FailureDomain::Decode, "decode-failed"},
-    {FailureCode::NoFrame, FailureDomain::Decode, "no-frame"},
-    {FailureCode::PixelBudget, FailureDomain::Limit, "pixel-budget"},
-    {FailureCode::JpegSize, FailureDomain::Limit, "jpeg-size"},
-    {FailureCode::ProcessFailed, FailureDomain::Process, "process-failed"},
-    {FailureCode::EncodeFailed, FailureDomain::Process, "encode-failed"},
-    {FailureCode::WriteFailed, FailureDomain::Output, "write-failed"},
-    {FailureCode::TemporaryWriteFailed, FailureDomain::Output, "temporary-write-failed"},
-    {FailureCode::NameTaken, FailureDomain::Output, "name-taken"},
-    {FailureCode::OutsideOutputFolder, FailureDomain::Output, "outside-output-folder"},
-    {FailureCode::ReplacesInput, FailureDomain::Output, "replaces-input"},
-    {FailureCode::WatermarkUnreadable, FailureDomain::Settings, "watermark-unreadable"},
-    {FailureCode::InternalError, FailureDomain::Internal, "internal-error"},
+    {FailureCode::NotFound, "not-found"},
+    {FailureCode::CannotOpen, "cannot-open"},
+    {FailureCode::CannotRead, "cannot-read"},
+    {FailureCode::NotRegularFile, "not-regular-file"},
+    {FailureCode::NameTooLong, "name-too-long"},
+    {FailureCode::NotAGif, "not-a-gif"},
+    {FailureCode::DecodeFailed, "decode-failed"},
+    {FailureCode::NoFrame, "no-frame"},
+    {FailureCode::PixelBudget, "pixel-budget"},
+    {FailureCode::JpegSize, "jpeg-size"},
+    {FailureCode::ProcessFailed, "process-failed"},
+    {FailureCode::EncodeFailed, "encode-failed"},
+    {FailureCode::WriteFailed, "write-failed"},
+    {FailureCode::TemporaryWriteFailed, "temporary-write-failed"},
+    {FailureCode::NameTaken, "name-taken"},
+    {FailureCode::OutsideOutputFolder, "outside-output-folder"},
+    {FailureCode::ReplacesInput, "replaces-input"},
+    {FailureCode::WatermarkUnreadable, "watermark-unreadable"},
+    {FailureCode::InternalError, "internal-error"},
 };
 
 constexpr bool InEnumOrder() {
@@ -56,26 +55,34 @@ std::string_view CodeText(FailureCode code) {
     return RowOf(code).text;
 }
 
-FailureDomain DomainOf(FailureCode code) {
-    return RowOf(code).domain;
-}
-
 std::string Failure::text() const {
-    std::string words = frame > 0 ? "frame " + std::to_string(frame) + ": " : std::string();
+    std::string words = detail;
     switch (code) {
     case FailureCode::WriteFailed:
     case FailureCode::NameTaken:
     case FailureCode::OutsideOutputFolder:
     case FailureCode::ReplacesInput:
-        words += "cannot write " + subject + ": ";
-        break;
+        // The output's name tells the frame ("out/a[2].jpg").
+        return "cannot write " + subject + ": " + detail;
     case FailureCode::TemporaryWriteFailed:
-        words += "cannot write a temporary file in " + subject + ": ";
+        words = "cannot write a temporary file in " + subject + ": " + detail;
         break;
     default:
         break;
     }
-    return words + detail;
+    if (frame <= 0) {
+        return words;
+    }
+    const std::string number = std::to_string(frame);
+    switch (step) {
+    case FrameStep::Decode:
+        return "cannot decode frame " + number + ": " + words;
+    case FrameStep::Compose:
+        return "cannot compose frame " + number + ": " + words;
+    case FrameStep::Process:
+        break;
+    }
+    return "frame " + number + ": " + words;
 }
 
 Failure SystemFailure(FailureCode code, std::string subject, int error) {

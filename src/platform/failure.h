@@ -1,22 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace zd {
-
-// Where in the work something went wrong.
-enum class FailureDomain {
-    Input,    // the file to read: missing, unreadable, not a regular file
-    Decode,   // its contents: not a GIF, a frame that cannot be decoded
-    Limit,    // a picture larger than the run allows or the format can hold
-    Process,  // a step of the chain or the encoder lost the image
-    Output,   // writing the result
-    Settings, // the run's settings cannot be met (a watermark picture unread)
-    Internal, // an exception from inside: a fault of ours
-};
 
 // What went wrong, as a short identifier that scripts may test: its text
 // form (CodeText) never changes once released.
@@ -44,7 +34,17 @@ enum class FailureCode {
 
 // The stable text form of `code` ("not-found").
 std::string_view CodeText(FailureCode code);
-FailureDomain DomainOf(FailureCode code);
+
+// Which part of making a frame failed, for the wording of a failure that
+// names one: taking the frame from the file names it after the verb
+// ("cannot decode frame 3: its image data hold no pixels"), the work done
+// on it after that names it first ("frame 3: cannot resize"), and a failed
+// write of its output names the output, which tells the frame.
+enum class FrameStep : uint8_t {
+    Process, // the chain, the encoder, the writing
+    Decode,  // its image data
+    Compose, // the canvas it is drawn on
+};
 
 // Why something failed, as a value: libraries return it and never print it,
 // the front ends word it (a reason line, a report record, a row of a list).
@@ -53,10 +53,12 @@ struct Failure {
     std::string subject; // the path it is about: the input, or the output for a write
     std::string detail;  // the reason without the subject ("No space left on device")
     int frame = 0;       // the 1-based frame it is about, 0 for the file as a whole
+    FrameStep step = FrameStep::Process; // with a frame: what was being done to it
 
-    FailureDomain domain() const { return DomainOf(code); }
     // The reason as the user reads it after the input's name: "cannot write
-    // out/a.jpg: No space left on device", "frame 3: cannot encode".
+    // out/a.jpg: No space left on device", "frame 3: cannot encode",
+    // "cannot decode frame 3: its image data hold no pixels". Every front
+    // end words a failure through this one function.
     std::string text() const;
 };
 

@@ -89,7 +89,10 @@ TEST_F(HostileInputTest, OversizedPicturesFailWithTheirSizeAndTheRunGoesOn) {
         {"strip.gif", TinyGif(65535, 2, 1, 1), {}, "65535x2, wider or taller than a JPEG"},
         // Only the four rows the screen shows are decoded.
         {"claims.gif", TinyGif(4, 4, 65535, 65535), {}, ""},
-        {"interlaced.gif", TinyGif(4, 4, 65535, 65535, true), {}, "its image is 65535x65535"},
+        {"interlaced.gif",
+         TinyGif(4, 4, 65535, 65535, true),
+         {},
+         "cannot decode frame 1: its image is 65535x65535"},
         {"small.gif",
          TinyGif(1000, 1000, 16, 12),
          {"--width=1000", "--height=1000", "--width-unit=percent", "--height-unit=percent"},

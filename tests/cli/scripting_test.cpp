@@ -4,6 +4,7 @@
 
 #include "inputs/path_list.h"
 #include "inputs/shard.h"
+#include "support/damage_gif.h"
 #include "support/make_gif.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -253,16 +254,20 @@ TEST_F(ScriptingTest, InputsLeftOutAreNamedAndReported) {
 }
 
 // Each way a file fails, or is left out, carries its code in the report,
-// and the reason line on standard error says the same as the report.
+// and the frame when the failure was one frame's; the reason line on
+// standard error says the same as the report.
 TEST_F(ScriptingTest, FailuresCarryAStableCodeInTheReport) {
     gif("t/good.gif", 1);
     gif("t/taken.gif", 1);
+    gif("t/broken.gif", 3);
+    test::DamageImage(dir / "t/broken.gif", 1, 12, true);
     ASSERT_TRUE(test::WriteGif(dir / "t/big.gif", 1, 1200, 1000)); // 1.2 megapixels
     dir.write("t/fake.gif", "not a gif at all");
     ASSERT_EQ(mkfifo((dir / "t/pipe.gif").c_str(), 0600), 0);
     fs::create_directories(dir / "out/taken.jpg");
     dir.write("list.txt",
-              "t/good.gif\nt/fake.gif\nt/big.gif\nt/taken.gif\nt/missing.gif\nt/pipe.gif\n");
+              "t/good.gif\nt/fake.gif\nt/big.gif\nt/taken.gif\nt/missing.gif\nt/pipe.gif\n"
+              "t/broken.gif\n");
     const auto result = test::RunProgram(
         {"--files-from=list.txt", "--max-megapixels=1", "--report=r.jsonl", "-o", "out"},
         dir.path());
@@ -270,6 +275,7 @@ TEST_F(ScriptingTest, FailuresCarryAStableCodeInTheReport) {
     struct Expected {
         std::string status;
         std::string code; // empty: no code
+        int frame;        // 0: no frame
     };
     std::map<std::string, Expected> seen;
     for (const Json& line : ReportLines(dir / "r.jsonl")) {
@@ -278,7 +284,8 @@ TEST_F(ScriptingTest, FailuresCarryAStableCodeInTheReport) {
         }
         const std::string input = line["input"];
         const std::string name = fs::path(input).filename().string();
-        seen[name] = {line["status"], line.contains("code") ? line["code"] : ""};
+        seen[name] = {line["status"], line.contains("code") ? line["code"] : "",
+                      line.contains("frame") ? line["frame"].get<int>() : 0};
         if (line.contains("reason")) {
             const std::string reason = line["reason"];
             const std::string said = line["status"] == "left_out" ? input + ": skipped: " + reason
@@ -286,20 +293,22 @@ TEST_F(ScriptingTest, FailuresCarryAStableCodeInTheReport) {
             EXPECT_NE(result.errors.find(said), std::string::npos) << said << "\n" << result.errors;
         }
     }
-    const std::map<std::string, std::pair<std::string, std::string>> expected = {
-        {"good.gif", {"converted", ""}},
-        {"fake.gif", {"failed", "not-a-gif"}},
-        {"big.gif", {"failed", "pixel-budget"}},
-        {"taken.gif", {"failed", "name-taken"}},
-        {"missing.gif", {"left_out", "not-found"}},
-        {"pipe.gif", {"left_out", "not-regular-file"}},
+    const std::map<std::string, Expected> expected = {
+        {"good.gif", {"converted", "", 0}},
+        {"fake.gif", {"failed", "not-a-gif", 0}},
+        {"big.gif", {"failed", "pixel-budget", 0}},
+        {"taken.gif", {"failed", "name-taken", 1}},
+        {"missing.gif", {"left_out", "not-found", 0}},
+        {"pipe.gif", {"left_out", "not-regular-file", 0}},
+        {"broken.gif", {"failed", "decode-failed", 2}},
     };
     ASSERT_EQ(seen.size(), expected.size());
     for (const auto& [name, want] : expected) {
         SCOPED_TRACE(name);
         ASSERT_EQ(seen.count(name), 1u);
-        EXPECT_EQ(seen[name].status, want.first);
-        EXPECT_EQ(seen[name].code, want.second);
+        EXPECT_EQ(seen[name].status, want.status);
+        EXPECT_EQ(seen[name].code, want.code);
+        EXPECT_EQ(seen[name].frame, want.frame);
     }
     EXPECT_TRUE(fs::is_directory(dir / "out/taken.jpg")); // the folder in the way stays
 }
@@ -419,6 +428,15 @@ TEST(PathList, SplitsAndSharesFolders) {
     EXPECT_EQ(CommonFolder({"/p/q/a.gif", "/p/q/r/b.gif", "/p/qq/c.gif"}), "/p/");
     EXPECT_EQ(CommonFolder({"/p/q/a.gif", "/p/q/r/b.gif"}), "/p/q/");
     EXPECT_EQ(CommonFolder({"a.gif"}), "");
+
+    // A file that cannot be read gives nothing, and says why.
+    test::TempDir dir;
+    const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    Failure problem;
+    EXPECT_FALSE(ReadPathList(folder, false, IgnoreLeftOut, &problem));
+    close(folder);
+    EXPECT_EQ(problem.code, FailureCode::CannotRead);
+    EXPECT_EQ(problem.detail, "Is a directory");
 }
 
 TEST(Shards, AFilesShardIsItsOwn) {

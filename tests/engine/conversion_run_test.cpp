@@ -1,13 +1,13 @@
 #include "engine/conversion_run.h"
 #include "engine/convert_file.h"
 #include "engine/gif_composer.h"
-#include "engine/gif_layout.h"
 #include "inputs/input_list.h"
 #include "platform/run_progress.h"
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"
 #include "settings/image_format.h"
 #include "settings/setting_codes.h"
+#include "support/damage_gif.h"
 #include "support/fixture_gifs.h"
 #include "support/make_gif.h"
 #include "support/stale_temporary.h"
@@ -16,7 +16,6 @@
 #include <atomic>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -274,7 +273,7 @@ std::vector<std::string> LibraryEncodedFrames(const std::string& path, int flags
     for (int index = 0; index < composer.pageCount(); ++index) {
         Bitmap frame = composer.frame(index);
         if (!frame) {
-            failure = composer.failure();
+            failure = composer.failure().text();
             break;
         }
         Bitmap converted(FreeImage_ConvertTo24Bits(frame.get()));
@@ -329,38 +328,41 @@ std::string TooWideForALayer(const test::TempDir& dir) {
 }
 
 // Every way a file can fail says why, the file is not counted, the next file
-// still converts, and no temporary file is left behind.
+// still converts, and no temporary file is left behind. A failure that is
+// one frame's names it, whichever step it was.
 TEST_F(ConversionRunTest, FailuresNameTheirStepAndTheRunGoesOn) {
     struct Case {
         const char* name;
         std::function<std::string()> arrange; // returns the failing input
         std::string reason;                   // the start of the failure text
         FailureCode code;
+        int frame; // 0: the file's as a whole
     };
     const Case cases[] = {
         {"not a GIF", [&] { return dir.write("fake.gif", "\xff\xd8\xff\xe0 this is not a gif"); },
-         "cannot read it as a GIF", FailureCode::NotAGif},
+         "cannot read it as a GIF", FailureCode::NotAGif, 0},
         {"frame layer",
          [&] {
              settings.frame.doFrame = kSolidFrame;
              settings.frame.solidLeft = 2;
              return TooWideForALayer(dir);
          },
-         "frame 1: cannot draw the frame", FailureCode::ProcessFailed},
+         "frame 1: cannot draw the frame", FailureCode::ProcessFailed, 1},
         {"watermark picture",
          [&] {
              settings.watermark.doWatermark = kImageWatermark;
              settings.watermark.image = dir.write("mark.png", "not a picture");
              return gif("one.gif", 1);
          },
-         "cannot read the watermark picture " + dir / "mark.png", FailureCode::WatermarkUnreadable},
+         "cannot read the watermark picture " + dir / "mark.png", FailureCode::WatermarkUnreadable,
+         0},
         {"write",
          [&] {
              settings.advanced.filenameMask = "missing/%filename%.%ext%";
              return gif("two.gif", 1);
          },
          "cannot write " + dir / "out/missing/two.jpg" + ": No such file or directory",
-         FailureCode::WriteFailed},
+         FailureCode::WriteFailed, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,6 +380,7 @@ TEST_F(ConversionRunTest, FailuresNameTheirStepAndTheRunGoesOn) {
         EXPECT_EQ(outcomes.all[0].reason().substr(0, c.reason.size()), c.reason);
         ASSERT_FALSE(outcomes.all[0].failures.empty());
         EXPECT_EQ(outcomes.all[0].failures.front().code, c.code);
+        EXPECT_EQ(outcomes.all[0].failures.front().frame, c.frame);
         EXPECT_EQ(outcomes.all[1].converted, !goodFails);
         for (const std::string& name : outputs()) {
             EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
@@ -455,23 +458,6 @@ TEST_F(ConversionRunTest, SettingsChangedDuringARunDoNotReachIt) {
 namespace zd {
 namespace {
 
-// The GIF at `path` with the LZW data of image `index` (0-based) replaced:
-// `codeSize` as its minimum code size and, unless `keepData`, no data
-// sub-blocks at all.
-void DamageImage(const std::string& path, size_t index, int codeSize, bool keepData) {
-    const GifLayout layout = ReadGifLayout(path);
-    ASSERT_GT(layout.frames.size(), index);
-    const GifFrameInfo& frame = layout.frames[index];
-    std::string bytes = test::ReadFile(path);
-    const auto packed = static_cast<uint8_t>(bytes[frame.imageStart + 9]);
-    const size_t codeAt = frame.imageStart + 10 + ((packed & 0x80) ? 3 * (2u << (packed & 7)) : 0);
-    bytes[codeAt] = static_cast<char>(codeSize);
-    if (!keepData) {
-        bytes = bytes.substr(0, codeAt + 1) + '\0' + bytes.substr(frame.imageEnd);
-    }
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // A frame that cannot be written or decoded fails its file, and every
 // other frame is still tried and written, one worker or several.
 TEST_F(ConversionRunTest, EveryFrameIsTriedAndTheFileFailsWithTheFirstReason) {
@@ -480,16 +466,17 @@ TEST_F(ConversionRunTest, EveryFrameIsTriedAndTheFileFailsWithTheFirstReason) {
         std::function<void(const std::string& anim)> damage;
         std::string reason;
         FailureCode code;
+        int frame;
     };
     const Case cases[] = {
         {"name taken by a folder",
          [&](const std::string&) { fs::create_directories(dir / "out/anim[3].jpg"); },
-         "cannot write " + dir / "out/anim[3].jpg" + ": Is a directory", FailureCode::NameTaken},
-        {"code size 13", [](const std::string& anim) { DamageImage(anim, 2, 13, true); },
+         "cannot write " + dir / "out/anim[3].jpg" + ": Is a directory", FailureCode::NameTaken, 3},
+        {"code size 13", [](const std::string& anim) { test::DamageImage(anim, 2, 13, true); },
          "cannot decode frame 3: its LZW code size is 13 bits, more than 11",
-         FailureCode::DecodeFailed},
-        {"no image data", [](const std::string& anim) { DamageImage(anim, 2, 8, false); },
-         "cannot decode frame 3: its image data hold no pixels", FailureCode::DecodeFailed},
+         FailureCode::DecodeFailed, 3},
+        {"no image data", [](const std::string& anim) { test::DamageImage(anim, 2, 8, false); },
+         "cannot decode frame 3: its image data hold no pixels", FailureCode::DecodeFailed, 3},
     };
     for (const Case& c : cases) {
         for (int workers : {1, 2}) {
@@ -505,6 +492,7 @@ TEST_F(ConversionRunTest, EveryFrameIsTriedAndTheFileFailsWithTheFirstReason) {
             EXPECT_EQ(outcomes.all[0].reason(), c.reason);
             ASSERT_FALSE(outcomes.all[0].failures.empty());
             EXPECT_EQ(outcomes.all[0].failures.front().code, c.code);
+            EXPECT_EQ(outcomes.all[0].failures.front().frame, c.frame);
             std::set<std::string> written;
             for (const std::string& path : outcomes.all[0].written) {
                 written.insert(fs::path(path).filename().string());

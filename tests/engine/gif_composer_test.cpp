@@ -117,7 +117,7 @@ TEST(GifComposerTest, EveryFixtureGivesItsFramesAndMatchesTheLibraryPlayback) {
             for (int index = 0; index < composer.pageCount(); ++index) {
                 EXPECT_FALSE(composer.frame(index)) << "frame " << index;
             }
-            EXPECT_NE(composer.failure(), "");
+            EXPECT_NE(composer.failure().text(), "");
             continue;
         }
         // Composed at 24 bits, the frames are those at 32 without alpha.
@@ -411,7 +411,10 @@ TEST(GifComposerTest, FailsFramesWithoutPixelsAndComposesTheRestWithoutThem) {
         GifComposer composer(path);
         ExpectPixels(composer.frame(0), 4, 4, [](int, int) { return 1; });
         EXPECT_FALSE(composer.frame(1));
-        EXPECT_EQ(composer.failure(), std::string("cannot decode frame 2: ") + c.reason);
+        EXPECT_EQ(composer.failure().text(), std::string("cannot decode frame 2: ") + c.reason);
+        EXPECT_EQ(composer.failure().code, FailureCode::DecodeFailed);
+        EXPECT_EQ(composer.failure().frame, 2);
+        EXPECT_EQ(composer.failure().subject, path);
         const auto third = [](int x, int y) { return x >= 2 && y >= 2 ? 3 : 1; };
         ExpectPixels(composer.frame(2), 4, 4, third);
         ExpectPixels(GifComposer(path).frame(2), 4, 4, third);
@@ -430,7 +433,8 @@ TEST(GifComposerTest, FailsFramesWithoutPixelsAndComposesTheRestWithoutThem) {
     GifComposer none(dir.write("none.gif", MakeGif(0, 2, {{0, 0, 0, 4, 1}})));
     ASSERT_EQ(none.pageCount(), 1);
     EXPECT_FALSE(none.frame(0));
-    EXPECT_EQ(none.failure(), "cannot compose frame 1: the logical screen is 0x2");
+    EXPECT_EQ(none.failure().text(), "cannot compose frame 1: the logical screen is 0x2");
+    EXPECT_EQ(none.failure().frame, 1);
 }
 
 // Damage in the blocks after whole images loses only what follows them; a
@@ -477,7 +481,9 @@ TEST(GifComposerTest, KeepsTheWholeImagesBeforeDamagedBlocks) {
             EXPECT_TRUE(composer.frame(index)) << index;
         }
         if (c.frames == 0) {
-            EXPECT_EQ(composer.failure(), c.outcome);
+            EXPECT_EQ(composer.failure().text(), c.outcome);
+            EXPECT_EQ(composer.failure().code, FailureCode::NotAGif);
+            EXPECT_EQ(composer.failure().frame, 0); // the file as a whole
         } else {
             EXPECT_EQ(composer.warnings(), c.outcome.empty() ? std::vector<std::string>{}
                                                              : std::vector<std::string>{c.outcome});
@@ -592,11 +598,11 @@ TEST(GifComposerTest, ReadsLargeFilesAnImageAtATime) {
     const auto first = [](int, int) { return 1; };
     ExpectPixels(cut.frame(0), 40, 30, first);
     EXPECT_FALSE(cut.frame(1));
-    EXPECT_EQ(cut.failure(), "cannot decode frame 2: the file ends inside it");
+    EXPECT_EQ(cut.failure().text(), "cannot decode frame 2: the file ends inside it");
     ExpectPixels(cut.frame(0), 40, 30, first);
     // Frame 3 covers only a corner of frame 2, so it needs frame 2 drawn.
     EXPECT_FALSE(alone.frame(2));
-    EXPECT_EQ(alone.failure(), "cannot decode frame 2: the file ends inside it");
+    EXPECT_EQ(alone.failure().text(), "cannot decode frame 2: the file ends inside it");
 }
 
 // Pixels past the colour table show the grey FreeImage's palette starts with.
@@ -617,7 +623,7 @@ TEST(GifComposerTest, ComposesFixturesWhoseFramesReachBeyondTheScreen) {
     GifComposer narrow(ZD_FIXTURES "/nsgif_lzwoob.gif");
     ASSERT_EQ(narrow.pageCount(), 1);
     EXPECT_FALSE(narrow.frame(0));
-    EXPECT_EQ(narrow.failure(),
+    EXPECT_EQ(narrow.failure().text(),
               "cannot decode frame 1: its LZW code size is 12 bits, more than 11");
 
     // Two red images: one fills the 100x100 screen, the other, 100x100 at

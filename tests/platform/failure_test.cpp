@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The code texts are read by scripts from the report: they are unique, in
-// the form the report documents, and each belongs to one domain.
+// the form the report documents.
 TEST(Failure, CodeTextsAreUniqueAndStable) {
     std::set<std::string_view> seen;
     for (int i = 0; i <= static_cast<int>(FailureCode::InternalError); ++i) {
@@ -29,8 +29,6 @@ TEST(Failure, CodeTextsAreUniqueAndStable) {
     EXPECT_EQ(CodeText(FailureCode::PixelBudget), "pixel-budget");
     EXPECT_EQ(CodeText(FailureCode::WriteFailed), "write-failed");
     EXPECT_EQ(CodeText(FailureCode::NameTaken), "name-taken");
-    EXPECT_EQ(DomainOf(FailureCode::PixelBudget), FailureDomain::Limit);
-    EXPECT_EQ(DomainOf(FailureCode::NameTaken), FailureDomain::Output);
 }
 
 // The words the user reads, from the parts the front ends get.
@@ -47,6 +45,17 @@ TEST(Failure, TextIsTheReasonAsWorded) {
         {{FailureCode::EncodeFailed, "in/a.gif", "cannot encode", 2}, "frame 2: cannot encode"},
         {{FailureCode::NotAGif, "in/a.gif", "cannot read it as a GIF: it has no images"},
          "cannot read it as a GIF: it has no images"},
+        // A frame taken from the file is named after the verb; the output of
+        // a frame is named by its path.
+        {{FailureCode::DecodeFailed, "in/a.gif", "its image data hold no pixels", 3,
+          FrameStep::Decode},
+         "cannot decode frame 3: its image data hold no pixels"},
+        {{FailureCode::PixelBudget, "in/a.gif", "the picture is 9x9, more than the limit", 1,
+          FrameStep::Compose},
+         "cannot compose frame 1: the picture is 9x9, more than the limit"},
+        {{FailureCode::ProcessFailed, "in/a.gif", "cannot resize", 3}, "frame 3: cannot resize"},
+        {{FailureCode::NameTaken, "out/a[2].jpg", "Is a directory", 2},
+         "cannot write out/a[2].jpg: Is a directory"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.failure.text(), c.text);
