@@ -111,16 +111,18 @@ std::vector<int> RandomPixels(size_t count, int colours, unsigned seed) {
     return pixels;
 }
 
-// Runs of colour 0 (20 to 219 pixels) with one other pixel between them,
-// coded without a clear: the table fills with strings of 0s and their ends,
+// Runs of colour 1 (20 to 219 pixels) with one other pixel between them,
+// coded without a clear: the table fills with strings of 1s and their ends,
 // and some are used again long after they were last written, past the part
 // of the decoder's window (256 Ki pixels) that it keeps, so they are walked
-// through the table.
+// through the table. Colour 1, not 0: an entry not yet made holds zeros,
+// which would hide a wrong last pixel.
 std::vector<int> LongRuns() {
+    const int between[] = {0, 2, 3};
     std::vector<int> pixels;
     for (int run = 0; pixels.size() < 700'000; ++run) {
-        pixels.insert(pixels.end(), static_cast<size_t>(20 + run * 37 % 200), 0);
-        pixels.push_back(1 + run % 3);
+        pixels.insert(pixels.end(), static_cast<size_t>(20 + run * 37 % 200), 1);
+        pixels.push_back(between[run % 3]);
     }
     return pixels;
 }
