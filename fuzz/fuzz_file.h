@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -16,8 +17,11 @@ inline std::string ScratchPath(const char* suffix) {
     return std::string(folder) + "/zd-fuzz-" + std::to_string(getpid()) + suffix;
 }
 
+// The file is removed when the process ends normally.
 inline const std::string& WriteScratch(const uint8_t* data, size_t size, const char* suffix) {
     static const std::string path = ScratchPath(suffix);
+    static const int removed = std::atexit([] { std::remove(path.c_str()); });
+    (void)removed;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
         std::fwrite(data, 1, size, file);

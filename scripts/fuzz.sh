@@ -13,6 +13,8 @@
 #   FUZZ_BUILD=build-x                   # the targets of another build folder
 #
 # The working corpora grow in build-fuzz/corpus/<target>/ from run to run.
+# A finding, once understood, is kept in fuzz/regressions/<target>/, which
+# the normal test suite replays (fuzz/README.md).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -30,7 +32,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
-# Seeds: the fixtures of the repository, and the hand-made ones in fuzz/seeds.
+# Seeds: the fixtures of the repository, the hand-made ones in fuzz/seeds
+# and the kept findings of fuzz/regressions.
 seed() {
     corpus="$build/corpus/$1"
     mkdir -p "$corpus"
@@ -39,11 +42,11 @@ seed() {
         [ -f "$file" ] && cp -n "$file" "$corpus/" 2>/dev/null || true
     done
 }
-seed gif samples/*.gif samples/*/*.gif tests/data/gif/*.gif
-seed lzw fuzz/seeds/lzw/*
-seed list_file fuzz/seeds/list_file/*
-seed settings tests/data/settings/*.ini fuzz/seeds/settings/*
-seed options fuzz/seeds/options/*
+seed gif samples/*.gif samples/*/*.gif tests/data/gif/*.gif fuzz/regressions/gif/*
+seed lzw fuzz/seeds/lzw/* fuzz/regressions/lzw/*
+seed list_file fuzz/seeds/list_file/* fuzz/regressions/list_file/*
+seed settings tests/data/settings/*.ini fuzz/seeds/settings/* fuzz/regressions/settings/*
+seed options fuzz/seeds/options/* fuzz/regressions/options/*
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

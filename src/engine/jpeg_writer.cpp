@@ -10,6 +10,12 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
+// WriteJpeg hands libjpeg FreeImage's 24-bit rows as they lie, declared
+// JCS_EXT_BGR: right only where FreeImage stores blue first (its build for
+// little-endian machines).
+static_assert(FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2,
+              "FreeImage's pixels are not in blue-green-red order");
+
 namespace zd {
 
 namespace {

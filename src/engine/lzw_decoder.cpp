@@ -1,6 +1,7 @@
 #include "engine/lzw_decoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zd {
@@ -118,6 +119,10 @@ void LzwDecoder::fill() {
             why = LzwEnd::Short;
             break;
         }
+        // GIF packs codes least significant bit first: loaded as a
+        // little-endian word, the 8 bytes hold the next code from bit at & 7.
+        static_assert(std::endian::native == std::endian::little,
+                      "the code load needs a little-endian machine");
         uint64_t word = 0;
         std::memcpy(&word, codes + (at >> 3), sizeof word);
         const int code = static_cast<int>((word >> (at & 7)) & state.mask);

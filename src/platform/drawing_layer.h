@@ -7,14 +7,13 @@
 #include "platform/fonts.h"
 
 #include <FreeImage.h>
+#include <cairo.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace zd {
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ public:
     void setImage(ImageSet set, const QString& key, const QIcon& icon);
 
 private:
-    std::map<QString, QIcon> sets_[3];
+    std::array<std::map<QString, QIcon>, 3> sets_;
 };
 
 // An installed theme: its archive's file name without ".zip" and the display
