@@ -1,6 +1,5 @@
 #include "engine/conversion_job.h"
 
-#include "engine/encoding.h"
 #include "engine/watermark_image.h"
 #include "platform/path_words.h"
 #include "platform/text.h"
@@ -185,10 +184,10 @@ PreparedJob PrepareJob(const ConversionSettings& settings, const ConversionReque
                                             "cannot read the watermark picture " + watermark.image};
         }
     }
-    job->outputFormatId = LookupImageFormat(type).libraryFormatId;
+    job->encoder =
+        EncoderParametersFor(settings.output, type, LookupImageFormat(type).libraryFormatId);
     job->targetDepth = BitDepthSettingOf(settings, type);
     job->automaticDepth = job->targetDepth == 0;
-    job->saveFlags = SaveFlagsFor(settings.output, type);
     return {std::move(job), std::nullopt};
 }
 

@@ -6,6 +6,7 @@
 // while a run goes on; the job keeps its own copy.
 
 #include "engine/bitmap.h"
+#include "engine/encoder_parameters.h"
 #include "engine/pixel_budget.h"
 #include "platform/failure.h"
 #include "platform/fonts.h"
@@ -62,10 +63,9 @@ struct ConversionJob {
     ConversionSettings settings; // a copy taken when the job was prepared
     std::string outputFolder;    // with trailing "/"
     std::string conversionType;
-    int32_t outputFormatId = 0;
-    int32_t targetDepth = 0; // the type's bit-depth setting; 0 = automatic
+    EncoderParameters encoder; // the output format and its options
+    int32_t targetDepth = 0;   // the type's bit-depth setting; 0 = automatic
     bool automaticDepth = false;
-    int32_t saveFlags = 0;
     bool skipExisting = false;
     int64_t pixelBudget = PixelBudgetOf(kDefaultMegapixels); // see pixel_budget.h
     // Loaded for a text watermark; any number of workers draw with it.
@@ -83,8 +83,8 @@ struct PreparedJob {
 };
 
 // Checks `settings` and `request` in the order of JobCheck, stopping at the
-// first problem; otherwise resolves the output format, depth and save flags
-// and loads the watermark font or picture.
+// first problem; otherwise resolves the output format, depth and encoder
+// parameters and loads the watermark font or picture.
 PreparedJob PrepareJob(const ConversionSettings& settings, const ConversionRequest& request);
 
 // The "EXT BPP" setting of an output type; 0 when the type has none.

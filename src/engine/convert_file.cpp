@@ -218,7 +218,7 @@ void FinishFrame(const ConversionJob& run, FileJob& job, Bitmap image, FIBITMAP*
     frame.width = job.width;
     frame.height = job.height;
     frame.outputDepth = job.outputDepth;
-    if (!EncodeInto(written, run.outputFormatId, run.saveFlags, frame.bytes)) {
+    if (!EncodeInto(written, run.encoder, frame.bytes)) {
         frame.status = FrameFailure(FailureCode::EncodeFailed, job, frame.index, "cannot encode");
     }
 }

@@ -17,47 +17,6 @@ namespace zd {
 
 namespace {
 
-// The flag of a stored code: the entry at index `code`, nothing for a code
-// outside the list.
-int32_t FlagOfCode(int32_t code, std::initializer_list<int32_t> flags) {
-    if (code < 0 || static_cast<size_t>(code) >= flags.size()) {
-        return 0;
-    }
-    return *(flags.begin() + code);
-}
-
-int32_t JpegFlags(const OutputSettings& out) {
-    // The quality shares the flag word with the other options: a value from a
-    // hand-edited settings file must not spill into their bits (a negative
-    // one would set them all), so it is held to its valid range.
-    int32_t flags = std::clamp(out.jpgQuality, 1, 100);
-    flags |= FlagOfCode(out.jpgChroma, {JPEG_SUBSAMPLING_444, JPEG_SUBSAMPLING_422,
-                                        JPEG_SUBSAMPLING_420, JPEG_SUBSAMPLING_411});
-    flags |= FlagOfCode(out.jpgSaveAs, {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE});
-    return flags;
-}
-
-int32_t PngFlags(const OutputSettings& out) {
-    int32_t flags =
-        FlagOfCode(out.pngCompression, {PNG_Z_NO_COMPRESSION, PNG_Z_BEST_SPEED,
-                                        PNG_Z_DEFAULT_COMPRESSION, PNG_Z_BEST_COMPRESSION});
-    if (out.pngInterlaced != 0) {
-        flags |= PNG_INTERLACED;
-    }
-    return flags;
-}
-
-int32_t TiffFlags(const OutputSettings& out) {
-    int32_t flags = FlagOfCode(
-        out.tiffCompression, {TIFF_NONE, TIFF_CCITTFAX3, TIFF_CCITTFAX4, TIFF_PACKBITS,
-                              TIFF_DEFLATE, TIFF_ADOBE_DEFLATE, TIFF_LZW, TIFF_JPEG, TIFF_LOGLUV});
-    // Colour model 2 (LAB) is written like RGB.
-    if (out.tiffColorModel == 1) {
-        flags |= TIFF_CMYK;
-    }
-    return flags;
-}
-
 // Replaces the image by `converted`, which was made from it. The old bitmap
 // goes once the new one exists, also when the conversion gave null.
 void Replace(Bitmap& image, FIBITMAP* converted) {
@@ -129,34 +88,6 @@ struct StringStream {
 };
 
 } // namespace
-
-int32_t SaveFlagsFor(const OutputSettings& out, std::string_view conversionType) {
-    if (conversionType == "bmp") {
-        return FlagOfCode(out.bmpCompression, {0, BMP_SAVE_RLE});
-    }
-    if (conversionType == "exr") {
-        return FlagOfCode(out.exrCompression, {EXR_NONE, EXR_ZIP, EXR_PIZ, EXR_PXR24, EXR_B44});
-    }
-    if (conversionType == "jpg") {
-        return JpegFlags(out);
-    }
-    if (conversionType == "jxr") {
-        return JXR_LOSSLESS;
-    }
-    if (conversionType == "png") {
-        return PngFlags(out);
-    }
-    if (conversionType == "tga") {
-        return FlagOfCode(out.tgaCompression, {0, TARGA_SAVE_RLE});
-    }
-    if (conversionType == "tiff") {
-        return TiffFlags(out);
-    }
-    if (conversionType == "webp") {
-        return WEBP_LOSSLESS;
-    }
-    return 0;
-}
 
 int32_t AutomaticDepth(std::string_view conversionType, int loadedDepth) {
     const std::vector<int> depths = BitDepthsOf(conversionType);
@@ -234,15 +165,15 @@ Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int t
     return image;
 }
 
-std::optional<std::string> EncodeToMemory(const Bitmap& image, int formatId, int flags) {
+std::optional<std::string> EncodeToMemory(const Bitmap& image, const EncoderParameters& encoder) {
     std::string bytes;
-    if (!EncodeInto(image.get(), formatId, flags, bytes)) {
+    if (!EncodeInto(image.get(), encoder, bytes)) {
         return std::nullopt;
     }
     return bytes;
 }
 
-bool EncodeInto(FIBITMAP* image, int formatId, int flags, std::string& bytes) {
+bool EncodeInto(FIBITMAP* image, const EncoderParameters& encoder, std::string& bytes) {
     bytes.clear();
     if (!image) {
         return false;
@@ -251,14 +182,14 @@ bool EncodeInto(FIBITMAP* image, int formatId, int flags, std::string& bytes) {
     if (bytes.capacity() < pixels) {
         bytes.reserve(pixels);
     }
-    if (formatId == FIF_JPEG && WritesJpegDirectly(image)) {
-        return WriteJpeg(image, flags, bytes);
+    if (encoder.formatId == FIF_JPEG && WritesJpegDirectly(image)) {
+        return WriteJpeg(image, encoder.jpeg, bytes);
     }
     StringStream stream{&bytes};
     FreeImageIO io{&StringStream::read, &StringStream::write, &StringStream::seek,
                    &StringStream::tell};
-    if (!FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(formatId), image, &io, &stream,
-                                flags)) {
+    if (!FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(encoder.formatId), image, &io,
+                                &stream, encoder.flags)) {
         bytes.clear();
         return false;
     }

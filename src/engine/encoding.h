@@ -1,11 +1,11 @@
 #pragma once
 
 // The last two concerns of every output image: the bits per pixel it is
-// written with and the encoder options of its format, both in FreeImage
-// terms; and the encoding itself.
+// written with, and the encoding itself with the run's encoder parameters.
 
 #include "engine/bitmap.h"
 #include "engine/conversion_job.h"
+#include "engine/encoder_parameters.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,11 +13,6 @@
 #include <string_view>
 
 namespace zd {
-
-// The FreeImage save flags of `conversionType` from `output`. Computed once
-// per run. Codes outside a setting's
-// list add nothing; any type without encoder options gives 0.
-int32_t SaveFlagsFor(const OutputSettings& output, std::string_view conversionType);
 
 // The first depth of the type's bit-depth list that is at least
 // `loadedDepth`, else the largest; 0 for a type without a list.
@@ -36,10 +31,10 @@ Bitmap ConvertToTargetDepth(Bitmap image, std::string_view conversionType, int t
 
 // The encoded file contents, or nothing when the image is null or the
 // encoder refuses it (unknown format, unsupported depth, ...).
-std::optional<std::string> EncodeToMemory(const Bitmap& image, int formatId, int flags);
+std::optional<std::string> EncodeToMemory(const Bitmap& image, const EncoderParameters& encoder);
 // The same, written into `bytes`, whose capacity is first raised to a byte
 // per pixel, so that a usual frame is written without regrowing it and
 // without a copy. False as EncodeToMemory gives nothing.
-bool EncodeInto(FIBITMAP* image, int formatId, int flags, std::string& bytes);
+bool EncodeInto(FIBITMAP* image, const EncoderParameters& encoder, std::string& bytes);
 
 } // namespace zd

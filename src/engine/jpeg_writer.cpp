@@ -77,44 +77,27 @@ void EndWriting(j_compress_ptr info) {
     bytes.resize(bytes.size() - info->dest->free_in_buffer);
 }
 
-// The quality FreeImage's writer takes from the flags: a named level, else
-// the number in the low seven bits, else 75.
-int QualityOf(int flags) {
-    if ((flags & JPEG_QUALITYBAD) == JPEG_QUALITYBAD) {
-        return 10;
-    }
-    if ((flags & JPEG_QUALITYAVERAGE) == JPEG_QUALITYAVERAGE) {
-        return 25;
-    }
-    if ((flags & JPEG_QUALITYNORMAL) == JPEG_QUALITYNORMAL) {
-        return 50;
-    }
-    if ((flags & JPEG_QUALITYGOOD) == JPEG_QUALITYGOOD) {
-        return 75;
-    }
-    if ((flags & JPEG_QUALITYSUPERB) == JPEG_QUALITYSUPERB) {
-        return 100;
-    }
-    return (flags & 0x7F) == 0 ? 75 : flags & 0x7F;
-}
-
 // Horizontal and vertical sampling of the luminance against the two
-// chrominance components, as FreeImage's writer picks them; 0 keeps
-// libjpeg's default (2x2).
-void SetSubsampling(jpeg_compress_struct& info, int flags) {
+// chrominance components, set as FreeImage's writer sets them; the library
+// default is left as jpeg_set_defaults made it.
+void SetSubsampling(jpeg_compress_struct& info, JpegSubsampling subsampling) {
     int wide = 0;
     int high = 0;
-    if ((flags & JPEG_SUBSAMPLING_411) == JPEG_SUBSAMPLING_411) {
-        wide = 4, high = 1;
-    } else if ((flags & JPEG_SUBSAMPLING_420) == JPEG_SUBSAMPLING_420) {
-        wide = 2, high = 2;
-    } else if ((flags & JPEG_SUBSAMPLING_422) == JPEG_SUBSAMPLING_422) {
-        wide = 2, high = 1;
-    } else if ((flags & JPEG_SUBSAMPLING_444) == JPEG_SUBSAMPLING_444) {
-        wide = 1, high = 1;
-    }
-    if (wide == 0) {
+    switch (subsampling) {
+    case JpegSubsampling::LibraryDefault:
         return;
+    case JpegSubsampling::Ratio444:
+        wide = 1, high = 1;
+        break;
+    case JpegSubsampling::Ratio422:
+        wide = 2, high = 1;
+        break;
+    case JpegSubsampling::Ratio420:
+        wide = 2, high = 2;
+        break;
+    case JpegSubsampling::Ratio411:
+        wide = 4, high = 1;
+        break;
     }
     info.comp_info[0].h_samp_factor = wide;
     info.comp_info[0].v_samp_factor = high;
@@ -154,7 +137,7 @@ bool WritesJpegDirectly(FIBITMAP* image) {
     return true;
 }
 
-bool WriteJpeg(FIBITMAP* image, int flags, std::string& bytes) {
+bool WriteJpeg(FIBITMAP* image, const JpegParameters& jpeg, std::string& bytes) {
     bytes.clear();
     jpeg_compress_struct info{};
     ErrorJump errors{};
@@ -181,21 +164,21 @@ bool WriteJpeg(FIBITMAP* image, int flags, std::string& bytes) {
     info.in_color_space = JCS_EXT_BGR;
     info.input_components = 3;
     jpeg_set_defaults(&info);
-    if ((flags & JPEG_PROGRESSIVE) == JPEG_PROGRESSIVE) {
+    if (jpeg.progressive) {
         jpeg_simple_progression(&info);
     }
-    if ((flags & JPEG_OPTIMIZE) == JPEG_OPTIMIZE) {
+    if (jpeg.optimizeCoding) {
         info.optimize_coding = TRUE;
     }
     info.X_density = DotsPerInch(FreeImage_GetDotsPerMeterX(image));
     info.Y_density = DotsPerInch(FreeImage_GetDotsPerMeterY(image));
     info.density_unit = 1; // dots per inch
-    if ((flags & JPEG_BASELINE) == JPEG_BASELINE) {
+    if (!jpeg.headerMarkers) {
         info.write_JFIF_header = FALSE;
         info.write_Adobe_marker = FALSE;
     }
-    SetSubsampling(info, flags);
-    jpeg_set_quality(&info, QualityOf(flags), TRUE);
+    SetSubsampling(info, jpeg.subsampling);
+    jpeg_set_quality(&info, jpeg.quality, TRUE);
     jpeg_start_compress(&info, TRUE);
 
     // Stored bottom-up: the top row is the last scan line.

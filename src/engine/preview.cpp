@@ -173,7 +173,7 @@ void MakePreview(const ConversionJob& run, const std::string& path, int frameInd
     result.outputWidth = WidthOf(written);
     result.outputHeight = HeightOf(written);
     result.outputDepth = job.outputDepth;
-    if (!EncodeInto(written, run.outputFormatId, run.saveFlags, result.bytes)) {
+    if (!EncodeInto(written, run.encoder, result.bytes)) {
         result.status = FrameFailure(FailureCode::EncodeFailed, path, index, "cannot encode");
         result.bytes.clear();
         return;

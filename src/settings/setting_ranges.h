@@ -7,6 +7,11 @@
 
 namespace zd {
 
+// The quality scale of the JPEG encoder, and so the range of Output/JPG
+// Quality: its table row, its preferences slider and the encoder read it.
+inline constexpr int32_t kLeastJpegQuality = 1;
+inline constexpr int32_t kMostJpegQuality = 100;
+
 // The range of an integer setting whose table row says it is clamped: a
 // front end refuses a value beyond it when the user typed it, and a
 // hand-edited settings file or profile has it clamped on load.

@@ -1,6 +1,7 @@
 #include "settings/settings_table.h"
 
 #include "settings/setting_codes.h"
+#include "settings/setting_ranges.h"
 
 #include <deque>
 #include <iterator>
@@ -216,10 +217,10 @@ std::vector<SettingDescriptor> BuildTable() {
         bpp("JP2 BPP", C(output.jp2Bpp), "jp2"),
         bpp("JPG BPP", C(output.jpgBpp), "jpg"),
         n("Output", "JPG Quality", C(output.jpgQuality), 95, R::Constant, "jpg")
-            .ranged(1, 100, O::Refused)
+            .ranged(kLeastJpegQuality, kMostJpegQuality, O::Refused)
             .cli("--jpg-quality", K::Integer, 6)
             .echoedAsKey()
-            .prefs("Image Quality", 1, 100),
+            .prefs("Image Quality", kLeastJpegQuality, kMostJpegQuality),
         n("Output", "JPG Chroma", C(output.jpgChroma), 0, R::Constant, "jpg")
             .coded(W::Chroma)
             .cli("--jpg-chroma", K::Word, 6)

@@ -1,6 +1,7 @@
 #include "ui/screenshot_mode.h"
 
 #include "engine/bitmap.h"
+#include "engine/encoder_parameters.h"
 #include "engine/encoding.h"
 #include "inputs/input_list.h"
 #include "platform/atomic_file.h"
@@ -69,7 +70,9 @@ Bitmap FromQImage(const QImage& image) {
 }
 
 bool SaveJpeg(const Bitmap& image, const std::string& path) {
-    const std::optional<std::string> bytes = EncodeToMemory(image, FIF_JPEG, kJpegQuality);
+    JpegParameters jpeg;
+    jpeg.quality = kJpegQuality;
+    const std::optional<std::string> bytes = EncodeToMemory(image, JpegEncoder(jpeg));
     if (!bytes || !WriteFileAtomically(path, *bytes).ok()) {
         PrintDiagnostic(path + ": cannot write the screenshot");
         return false;

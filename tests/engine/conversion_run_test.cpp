@@ -299,7 +299,7 @@ TEST_F(ConversionRunTest, UntouchedFramesAreTheComposedFramesEncodedByTheLibrary
         const std::string path = test::FixturePath(gif);
         std::string expectedFailure;
         const std::vector<std::string> expected =
-            LibraryEncodedFrames(path, job->saveFlags, expectedFailure);
+            LibraryEncodedFrames(path, job->encoder.flags, expectedFailure);
         std::vector<std::string> frames;
         FileJob file;
         file.inputPath = path;

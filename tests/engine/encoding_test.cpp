@@ -1,3 +1,4 @@
+#include "engine/encoder_parameters.h"
 #include "engine/encoding.h"
 #include "platform/atomic_file.h"
 
@@ -391,18 +392,23 @@ protected:
 
 // What the worker does with each frame: encode in memory, then replace the
 // file whole.
-bool SaveBitmap(const Bitmap& image, int formatId, const std::string& path, int flags) {
-    const std::optional<std::string> bytes = EncodeToMemory(image, formatId, flags);
+bool SaveBitmap(const Bitmap& image, const EncoderParameters& encoder, const std::string& path) {
+    const std::optional<std::string> bytes = EncodeToMemory(image, encoder);
     return bytes && WriteFileAtomically(path, *bytes).ok();
+}
+
+JpegParameters Jpeg(int quality, JpegSubsampling subsampling, bool progressive = false,
+                    bool optimizeCoding = false, bool headerMarkers = true) {
+    return {quality, subsampling, progressive, optimizeCoding, headerMarkers};
 }
 
 TEST_F(SaveBitmapTest, WritesJpegsReadableBack) {
     const std::string colourPath = (folder_ / "colour.jpg").string();
     const std::string greyPath = (folder_ / "grey.jpg").string();
-    ASSERT_TRUE(
-        SaveBitmap(ConvertToTargetDepth(Quadrants(), "jpg", 24), FIF_JPEG, colourPath, 0x605F));
-    ASSERT_TRUE(
-        SaveBitmap(ConvertToTargetDepth(Quadrants(), "jpg", 8), FIF_JPEG, greyPath, 0x10064));
+    ASSERT_TRUE(SaveBitmap(ConvertToTargetDepth(Quadrants(), "jpg", 24),
+                           JpegEncoder(Jpeg(95, JpegSubsampling::Ratio420, true)), colourPath));
+    ASSERT_TRUE(SaveBitmap(ConvertToTargetDepth(Quadrants(), "jpg", 8),
+                           JpegEncoder(Jpeg(100, JpegSubsampling::Ratio444)), greyPath));
 
     Bitmap colour(FreeImage_Load(FIF_JPEG, colourPath.c_str(), 0));
     ASSERT_TRUE(colour);
@@ -413,7 +419,7 @@ TEST_F(SaveBitmapTest, WritesJpegsReadableBack) {
     EXPECT_EQ(FreeImage_GetBPP(grey.get()), 8u);
     EXPECT_EQ(FreeImage_GetColorType(grey.get()), FIC_MINISBLACK);
 
-    // The flags reach the encoder: progressive frame (SOF2) versus baseline (SOF0).
+    // The parameters reach the encoder: progressive frame (SOF2) versus baseline (SOF0).
     EXPECT_NE(ReadFile(colourPath).find("\xFF\xC2"), std::string::npos);
     EXPECT_NE(ReadFile(greyPath).find("\xFF\xC0"), std::string::npos);
 
@@ -461,27 +467,35 @@ TEST_F(SaveBitmapTest, MemoryEncodingMatchesTheLibrarysOwnSave) {
     FreeImage_SetDotsPerMeterY(images.back().get(), 3937);  // 100 dpi
     images.push_back(Commented());
     images.push_back(Bitmap(FreeImage_ConvertTo8Bits(images[1].get())));
-    const int flagSets[] = {
-        0,
-        95 | JPEG_SUBSAMPLING_444,
-        100 | JPEG_SUBSAMPLING_422 | JPEG_OPTIMIZE,
-        1 | JPEG_SUBSAMPLING_420 | JPEG_BASELINE,
-        50 | JPEG_SUBSAMPLING_411 | JPEG_PROGRESSIVE,
-        JPEG_QUALITYSUPERB,
-        JPEG_QUALITYBAD | JPEG_QUALITYGOOD,
-        0x605F,
+    // Our writer takes the parameters, FreeImage's its own flags for the
+    // same, written here by hand, its named quality levels among them.
+    struct Case {
+        JpegParameters jpeg;
+        int flags;
+    };
+    const Case cases[] = {
+        {JpegParameters(), 0},
+        {Jpeg(95, JpegSubsampling::Ratio444), 95 | JPEG_SUBSAMPLING_444},
+        {Jpeg(100, JpegSubsampling::Ratio422, false, true),
+         100 | JPEG_SUBSAMPLING_422 | JPEG_OPTIMIZE},
+        {Jpeg(1, JpegSubsampling::Ratio420, false, false, false),
+         1 | JPEG_SUBSAMPLING_420 | JPEG_BASELINE},
+        {Jpeg(50, JpegSubsampling::Ratio411, true), 50 | JPEG_SUBSAMPLING_411 | JPEG_PROGRESSIVE},
+        {Jpeg(100, JpegSubsampling::LibraryDefault), JPEG_QUALITYSUPERB},
+        {Jpeg(10, JpegSubsampling::LibraryDefault), JPEG_QUALITYBAD},
+        {Jpeg(95, JpegSubsampling::Ratio420, true), 0x605F},
     };
     const std::string direct = (folder_ / "direct.jpg").string();
     for (const Bitmap& image : images) {
-        for (int flags : flagSets) {
+        for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message()
                          << FreeImage_GetWidth(image.get()) << " wide, "
-                         << FreeImage_GetBPP(image.get()) << " bits, flags " << flags);
-            ASSERT_TRUE(FreeImage_Save(FIF_JPEG, image.get(), direct.c_str(), flags));
+                         << FreeImage_GetBPP(image.get()) << " bits, flags " << c.flags);
+            ASSERT_TRUE(FreeImage_Save(FIF_JPEG, image.get(), direct.c_str(), c.flags));
             std::string bytes;
-            ASSERT_TRUE(EncodeInto(image.get(), FIF_JPEG, flags, bytes));
+            ASSERT_TRUE(EncodeInto(image.get(), JpegEncoder(c.jpeg), bytes));
             EXPECT_EQ(bytes, ReadFile(direct));
-            if (&image == &images[3] && (flags & JPEG_BASELINE) == 0) {
+            if (&image == &images[3] && c.jpeg.headerMarkers) {
                 EXPECT_NE(bytes.find("a comment"), std::string::npos);
             }
         }
@@ -490,19 +504,22 @@ TEST_F(SaveBitmapTest, MemoryEncodingMatchesTheLibrarysOwnSave) {
 
 TEST_F(SaveBitmapTest, FailuresLeaveTheFolderAsItWas) {
     const Bitmap image = Quadrants(24);
-    EXPECT_FALSE(SaveBitmap(image, FIF_JPEG, (folder_ / "missing" / "a.jpg").string(), 0));
+    const EncoderParameters jpeg = JpegEncoder(JpegParameters());
+    EXPECT_FALSE(SaveBitmap(image, jpeg, (folder_ / "missing" / "a.jpg").string()));
     EXPECT_TRUE(FolderEntries(folder_).empty());
 
     // A good file survives saves that cannot produce an image.
     const fs::path good = folder_ / "good.jpg";
-    ASSERT_TRUE(SaveBitmap(image, FIF_JPEG, good.string(), 0));
+    ASSERT_TRUE(SaveBitmap(image, jpeg, good.string()));
     const std::string before = ReadFile(good);
-    EXPECT_FALSE(SaveBitmap(Bitmap(), FIF_JPEG, good.string(), 0));
-    EXPECT_FALSE(SaveBitmap(Quadrants(32), FIF_JPEG, good.string(), 0)); // encoder refuses 32 bits
-    EXPECT_FALSE(SaveBitmap(image, 99, good.string(), 0));               // no such format
+    EXPECT_FALSE(SaveBitmap(Bitmap(), jpeg, good.string()));
+    EXPECT_FALSE(SaveBitmap(Quadrants(32), jpeg, good.string())); // encoder refuses 32 bits
+    EncoderParameters unknown;
+    unknown.formatId = 99; // no such format
+    EXPECT_FALSE(SaveBitmap(image, unknown, good.string()));
     EXPECT_EQ(ReadFile(good), before);
     EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"good.jpg"});
-    EXPECT_FALSE(EncodeToMemory(Bitmap(), FIF_JPEG, 0));
+    EXPECT_FALSE(EncodeToMemory(Bitmap(), jpeg));
 }
 
 } // namespace
