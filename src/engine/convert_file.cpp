@@ -193,11 +193,10 @@ Failure FrameFailure(FailureCode code, const FileJob& job, int index, std::strin
     return {code, job.inputPath, std::move(what), index + 1};
 }
 
-// The chain, the depth conversion and the encoding of one composed frame,
-// into `frame`. `view`, when given, is encoded as it stands (the chain
-// would leave it alone); else `image` goes through the chain.
-void FinishFrame(const ConversionJob& run, FileJob& job, Bitmap image, FIBITMAP* view,
-                 EncodedFrame& frame) {
+} // namespace
+
+Bitmap EncodeComposedFrame(const ConversionJob& run, FileJob& job, Bitmap image, FIBITMAP* view,
+                           EncodedFrame& frame) {
     FIBITMAP* written = view;
     if (view) {
         job.loadedDepth = kComposedDepth;
@@ -211,17 +210,25 @@ void FinishFrame(const ConversionJob& run, FileJob& job, Bitmap image, FIBITMAP*
         if (!chained.ok()) {
             chained.failure().frame = frame.index + 1;
             frame.status = std::move(chained);
-            return;
+            return nullptr;
         }
         written = image.get();
+    }
+    if (FreeImage_GetWidth(written) == 0 || FreeImage_GetHeight(written) == 0) {
+        frame.status = FrameFailure(FailureCode::ProcessFailed, job, frame.index, "empty picture");
+        return nullptr;
     }
     frame.width = job.width;
     frame.height = job.height;
     frame.outputDepth = job.outputDepth;
     if (!EncodeInto(written, run.encoder, frame.bytes)) {
         frame.status = FrameFailure(FailureCode::EncodeFailed, job, frame.index, "cannot encode");
+        return nullptr;
     }
+    return image;
 }
+
+namespace {
 
 // A frame on its way: finished here, or by whichever worker takes its task.
 struct FrameWork {
@@ -328,7 +335,8 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
             work->job = job;
             auto task = std::make_shared<SharedTask>([&run, work] {
                 try {
-                    FinishFrame(run, work->job, std::move(work->image), work->view, work->frame);
+                    EncodeComposedFrame(run, work->job, std::move(work->image), work->view,
+                                        work->frame);
                 } catch (const std::exception& error) {
                     work->frame.status = Failure{FailureCode::InternalError, work->job.inputPath,
                                                  std::string("internal error: ") + error.what()};
@@ -342,7 +350,8 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
             }
             frames.add(std::move(work), std::move(task));
         } else {
-            FinishFrame(run, job, std::move(work->image), direct ? composed : nullptr, work->frame);
+            EncodeComposedFrame(run, job, std::move(work->image), direct ? composed : nullptr,
+                                work->frame);
             frames.add(std::move(work));
         }
         frames.handOver(kMostFramesOnTheirWay);

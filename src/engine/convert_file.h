@@ -66,6 +66,19 @@ Status ConvertFile(const ConversionJob& run, FileJob& job, const FrameSink& sink
 // choosing (the preview) needs, so that its frame comes out byte for byte
 // as a conversion writes it.
 
+// Turns composed frame `frame.index` of job.inputPath into what a conversion
+// writes for it, into `frame`: its size and depth after the chain, and its
+// bytes in the output format with the run's encoder parameters, or why it
+// could not be made ("cannot resize", "cannot encode"). `view`, when given,
+// is the composer's canvas of a run that EncodesComposedFrames, encoded as it
+// stands; else `image` goes through RunFrameChain. Returns the picture that
+// was encoded when it went through the chain, else null.
+// ConvertFile and the preview make every frame here. It reads the run and
+// changes only `job`, `frame` and the picture, so workers finish frames of
+// one file side by side, each with a FileJob of its own.
+Bitmap EncodeComposedFrame(const ConversionJob& run, FileJob& job, Bitmap image, FIBITMAP* view,
+                           EncodedFrame& frame);
+
 // Whether every step of the chain passes a frame through untouched, the
 // depth conversion aside.
 bool ChainLeavesFramesAlone(const ConversionSettings& settings);

@@ -1,7 +1,6 @@
 #include "engine/preview.h"
 
 #include "engine/convert_file.h"
-#include "engine/encoding.h"
 #include "engine/frame_selection.h"
 #include "engine/gif_composer.h"
 
@@ -15,13 +14,6 @@
 namespace zd {
 
 namespace {
-
-int WidthOf(FIBITMAP* image) {
-    return image ? static_cast<int>(FreeImage_GetWidth(image)) : 0;
-}
-int HeightOf(FIBITMAP* image) {
-    return image ? static_cast<int>(FreeImage_GetHeight(image)) : 0;
-}
 
 // The composer of the file previewed last, kept with its key frames: a
 // viewer stepping through a long animation asks for one frame after
@@ -88,12 +80,8 @@ private:
 
 LastSource lastSource;
 
-Failure FrameFailure(FailureCode code, const std::string& path, int index, std::string what) {
-    return {code, path, std::move(what), index + 1};
-}
-
-// The same steps as ConvertFile takes for one frame, in the same order and
-// with the same composer depth, so that the bytes match.
+// The frame ConvertFile would make: composed at the same depth, then made
+// by the function that makes the conversion's frames.
 void MakePreview(const ConversionJob& run, const std::string& path, int frameIndex,
                  PreviewResult& result) {
     if (run.watermarkFailure) {
@@ -135,50 +123,38 @@ void MakePreview(const ConversionJob& run, const std::string& path, int frameInd
                                      : std::min(frameIndex, count - 1);
     result.frameIndex = index;
 
-    FileJob job;
-    job.inputPath = path;
     Bitmap image;
-    FIBITMAP* written = nullptr;
+    FIBITMAP* view = nullptr;
     if (direct) {
-        written = source.view(index);
-        if (!written) {
-            result.status = source.failure();
-        } else {
-            job.loadedDepth = kComposedDepth;
-            job.outputDepth = ChooseOutputDepth(run, job.loadedDepth);
-            result.original.reset(FreeImage_Clone(written));
+        view = source.view(index);
+        if (view) {
+            result.original.reset(FreeImage_Clone(view));
         }
     } else {
         image = source.frame(index);
-        if (!image) {
-            result.status = source.failure();
-        } else {
-            job.loadedDepth = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
+        if (image) {
             result.original.reset(FreeImage_Clone(image.get()));
-            image = RunFrameChain(std::move(image), run, job, result.status);
-            if (!result.status.ok()) {
-                result.status.failure().frame = index + 1;
-            }
-            written = image.get();
         }
     }
     result.warnings = source.warnings();
-    if (!result.status.ok()) {
+    if (!view && !image) {
+        result.status = source.failure();
         return;
     }
-    if (WidthOf(written) == 0 || HeightOf(written) == 0) {
-        result.status = FrameFailure(FailureCode::ProcessFailed, path, index, "empty picture");
+    FileJob job;
+    job.inputPath = path;
+    EncodedFrame frame;
+    frame.index = index;
+    Bitmap converted = EncodeComposedFrame(run, job, std::move(image), view, frame);
+    result.outputWidth = frame.width;
+    result.outputHeight = frame.height;
+    result.outputDepth = frame.outputDepth;
+    if (!frame.status.ok()) {
+        result.status = std::move(frame.status);
         return;
     }
-    result.outputWidth = WidthOf(written);
-    result.outputHeight = HeightOf(written);
-    result.outputDepth = job.outputDepth;
-    if (!EncodeInto(written, run.encoder, result.bytes)) {
-        result.status = FrameFailure(FailureCode::EncodeFailed, path, index, "cannot encode");
-        result.bytes.clear();
-        return;
-    }
-    result.converted = direct ? Bitmap(FreeImage_Clone(written)) : std::move(image);
+    result.bytes = std::move(frame.bytes);
+    result.converted = view ? Bitmap(FreeImage_Clone(view)) : std::move(converted);
 }
 
 } // namespace

@@ -66,14 +66,14 @@ protected:
     }
 
     // Converts `path` as the window would, returning what the run said of it.
-    FileOutcome convert(const ConversionJob& job, const std::string& path) {
+    FileOutcome convert(const ConversionJob& job, const std::string& path, int workers = 1) {
         InputList list;
         AddFile(list, path, "");
         RunProgress progress;
         progress.reset();
         NameCounters counters = FreshNameCounters();
         Outcomes outcomes;
-        RunConversion(job, list, progress, counters, &outcomes);
+        RunConversion(job, list, progress, counters, &outcomes, workers);
         EXPECT_EQ(outcomes.all.size(), 1U);
         return outcomes.all.empty() ? FileOutcome() : outcomes.all.front();
     }
@@ -155,6 +155,43 @@ TEST_F(PreviewTest, BytesAndSizesAreThoseTheConversionWrites) {
         EXPECT_EQ(static_cast<int>(FreeImage_GetWidth(preview.original.get())), preview.inputWidth);
         fs::remove_all(dir / "out");
         fs::create_directories(dir / "out");
+    }
+}
+
+// Side by side, a file's frames are finished on other workers than its own:
+// each frame a conversion writes there is still the preview's of that frame,
+// through a chain of every kind of step and with encoder options of its own.
+TEST_F(PreviewTest, EveryFrameIsTheOneASideBySideConversionWrites) {
+    settings.input.gifFrameLoading = kAllFrames;
+    TransformSettings& transform = settings.transform;
+    transform.doImageResize = 1;
+    transform.imageWidth = transform.imageHeight = 80;
+    transform.imageWidthUnit = transform.imageHeightUnit = 1;
+    transform.doImageRotation = 1;
+    transform.imageRotation = 20;
+    transform.imageRotationType = kAdvancedRotation;
+    transform.doImageFlipVertical = 1;
+    settings.adjustment.doImageColorCorrection = 1;
+    settings.adjustment.imageContrast = 30;
+    settings.frame.doFrame = kSolidFrame;
+    settings.frame.solidLeft = settings.frame.solidBottom = 4;
+    settings.watermark.doWatermark = kTextWatermark;
+    settings.watermark.font = "DejaVu Sans";
+    settings.watermark.text = "%width%x%height%";
+    settings.output.jpgQuality = 60;
+    settings.output.jpgChroma = kChromaHigh;
+    settings.output.jpgSaveAs = kJpegProgressive;
+    std::unique_ptr<const ConversionJob> job = prepare();
+    const std::string file = Fixture("imagegif_moon_impact.gif"); // 14 frames
+    const FileOutcome outcome = convert(*job, file, 4);
+    ASSERT_TRUE(outcome.converted) << outcome.reason();
+    ASSERT_EQ(outcome.written.size(), 14U);
+    for (int index = 0; index < 14; ++index) {
+        const PreviewResult preview = PreviewFrame(*job, file, index);
+        ASSERT_EQ(preview.reason(), "") << index;
+        const fs::path written =
+            fs::path(dir / "out") / ("imagegif_moon_impact[" + std::to_string(index + 1) + "].jpg");
+        EXPECT_TRUE(preview.bytes == ReadAll(written)) << index;
     }
 }
 
