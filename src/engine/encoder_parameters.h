@@ -32,8 +32,6 @@ struct JpegParameters {
     bool optimizeCoding = false; // Huffman tables made for the image
     // The JFIF header and Adobe marker; left out for the "simple" mode.
     bool headerMarkers = true;
-
-    bool operator==(const JpegParameters&) const = default;
 };
 
 // The JPEG parameters of `output`: the quality held to its range (a value

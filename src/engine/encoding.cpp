@@ -1,7 +1,6 @@
 #include "engine/encoding.h"
 
 #include "engine/jpeg_writer.h"
-#include "settings/conversion_settings.h"
 #include "settings/image_format.h"
 
 #include <FreeImage.h>
@@ -9,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
