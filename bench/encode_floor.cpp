@@ -4,7 +4,7 @@
 // is timed, quality 95, 4:4:4, each into memory. Prints the seconds.
 // Usage: bench_encode_floor FILE...
 
-#include "engine/gif_composer.h"
+#include "engine/gif/gif_composer.h"
 
 #include <jpeglib.h>
 

@@ -8,8 +8,8 @@
 // middle frame asked for again after the last (from the key before it) must
 // be the one it gave in order.
 
-#include "engine/gif_composer.h"
-#include "engine/gif_layout.h"
+#include "engine/gif/gif_composer.h"
+#include "engine/gif/gif_layout.h"
 #include "fuzz_file.h"
 
 #include <FreeImage.h>

@@ -4,7 +4,7 @@
 // what it gives in one; and giflib, decoding those pixels from a GIF built
 // around the data, must give the same ones. Any disagreement is a finding.
 
-#include "engine/lzw_decoder.h"
+#include "engine/gif/lzw_decoder.h"
 
 #include <gif_lib.h>
 

@@ -3,7 +3,7 @@
 // of loading a font (the output folder is the current one).
 
 #include "cli/parse_arguments.h"
-#include "engine/conversion_job.h"
+#include "engine/job/conversion_job.h"
 #include "settings/defaults.h"
 
 #include <FreeImage.h>

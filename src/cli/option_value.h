@@ -4,7 +4,7 @@
 // profile reader, which applies a profile's options in its place.
 
 #include "cli/option_table.h"
-#include "engine/pixel_budget.h"
+#include "engine/image/pixel_budget.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/conversion_job.h"
+#include "engine/job/conversion_job.h"
 
 #include <optional>
 #include <string>

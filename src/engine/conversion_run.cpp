@@ -1,8 +1,8 @@
 #include "engine/conversion_run.h"
 
 #include "engine/convert_file.h"
-#include "engine/file_timestamp.h"
-#include "engine/filename_mask.h"
+#include "engine/output/file_timestamp.h"
+#include "engine/output/filename_mask.h"
 #include "engine/output_prediction.h"
 #include "inputs/input_list.h"
 #include "platform/atomic_file.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/conversion_job.h"
 #include "engine/conversion_observer.h"
-#include "engine/file_job.h"
+#include "engine/job/conversion_job.h"
+#include "engine/job/file_job.h"
 
 namespace zd {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/conversion_job.h"
-#include "engine/file_job.h"
+#include "engine/job/conversion_job.h"
+#include "engine/job/file_job.h"
 #include "engine/shared_task.h"
 #include "platform/failure.h"
 

@@ -3,8 +3,8 @@
 // Knowing before converting what a conversion would write, so that a run
 // started again can leave alone the files an earlier run finished.
 
-#include "engine/conversion_job.h"
-#include "engine/file_job.h"
+#include "engine/job/conversion_job.h"
+#include "engine/job/file_job.h"
 
 #include <optional>
 #include <string>

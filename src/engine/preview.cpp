@@ -1,8 +1,8 @@
 #include "engine/preview.h"
 
 #include "engine/convert_file.h"
-#include "engine/frame_selection.h"
-#include "engine/gif_composer.h"
+#include "engine/gif/frame_selection.h"
+#include "engine/gif/gif_composer.h"
 
 #include <algorithm>
 #include <exception>

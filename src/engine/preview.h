@@ -5,8 +5,8 @@
 // encoded file. Nothing is written to disk; the numbers and bytes are those
 // of the file RunConversion would write for that frame.
 
-#include "engine/bitmap.h"
-#include "engine/conversion_job.h"
+#include "engine/image/bitmap.h"
+#include "engine/job/conversion_job.h"
 
 #include "platform/failure.h"
 

@@ -1,7 +1,7 @@
 #include "engine/watermark.h"
 
-#include "engine/filename_mask.h"
-#include "engine/watermark_text.h"
+#include "engine/image/watermark_text.h"
+#include "engine/output/filename_mask.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/bitmap.h"
-#include "engine/conversion_job.h"
-#include "engine/file_job.h"
-#include "engine/watermark_placement.h"
+#include "engine/image/bitmap.h"
+#include "engine/image/watermark_placement.h"
+#include "engine/job/conversion_job.h"
+#include "engine/job/file_job.h"
 
 namespace zd {
 

@@ -1,11 +1,11 @@
 #include "ui/about_box.h"
 
 #include "settings/identity.h"
-#include "ui/button_mnemonics.h"
-#include "ui/desktop_seam.h"
-#include "ui/fitted_size.h"
-#include "ui/theme_images.h"
-#include "ui/ui_text.h"
+#include "ui/common/button_mnemonics.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/fitted_size.h"
+#include "ui/common/ui_text.h"
+#include "ui/themes/theme_images.h"
 
 #include <QFrame>
 #include <QLabel>

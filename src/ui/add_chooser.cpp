@@ -1,8 +1,8 @@
 #include "ui/add_chooser.h"
 
-#include "ui/fitted_size.h"
-#include "ui/theme_images.h"
-#include "ui/ui_text.h"
+#include "ui/common/fitted_size.h"
+#include "ui/common/ui_text.h"
+#include "ui/themes/theme_images.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,10 +4,10 @@
 #include "inputs/input_list.h"
 #include "platform/path_words.h"
 #include "strings/string_table.h"
-#include "ui/button_mnemonics.h"
-#include "ui/desktop_seam.h"
+#include "ui/common/button_mnemonics.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/ui_text.h"
 #include "ui/failed_files_window.h"
-#include "ui/ui_text.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 #include "ui/converter_finder.h"
 
 #include "settings/identity.h"
-#include "ui/button_mnemonics.h"
-#include "ui/desktop_seam.h"
-#include "ui/fitted_size.h"
-#include "ui/ui_text.h"
+#include "ui/common/button_mnemonics.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/fitted_size.h"
+#include "ui/common/ui_text.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -10,9 +10,9 @@
 #include "settings/settings_file.h"
 #include "strings/string_table.h"
 #include "ui/application.h"
-#include "ui/desktop_seam.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/ui_text.h"
 #include "ui/main_window.h"
-#include "ui/ui_text.h"
 #include "ui/window_handoff.h"
 
 #include <QApplication>

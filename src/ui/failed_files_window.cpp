@@ -1,8 +1,8 @@
 #include "ui/failed_files_window.h"
 
-#include "ui/button_mnemonics.h"
-#include "ui/desktop_seam.h"
-#include "ui/ui_text.h"
+#include "ui/common/button_mnemonics.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/ui_text.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "ui/file_list_model.h"
 
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -6,10 +6,10 @@
 #include "platform/path_words.h"
 #include "settings/image_format.h"
 #include "strings/string_table.h"
-#include "ui/desktop_seam.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/ui_text.h"
 #include "ui/file_list_model.h"
 #include "ui/progress_dialog.h"
-#include "ui/ui_text.h"
 
 #include <QCoreApplication>
 #include <QTreeView>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/conversion_job.h"
-#include "engine/file_job.h"
+#include "engine/job/conversion_job.h"
+#include "engine/job/file_job.h"
 #include "inputs/input_list.h"
 #include "platform/run_progress.h"
 #include "settings/settings.h"
 #include "ui/commands.h"
 #include "ui/list_commands.h"
-#include "ui/theme_images.h"
+#include "ui/themes/theme_images.h"
 
 #include <QMainWindow>
 

@@ -3,9 +3,9 @@
 
 #include "settings/interface_settings.h"
 #include "strings/string_table.h"
+#include "ui/common/ui_text.h"
 #include "ui/main_window.h"
-#include "ui/theme_images.h"
-#include "ui/ui_text.h"
+#include "ui/themes/theme_images.h"
 
 #include <QMenu>
 #include <QMenuBar>

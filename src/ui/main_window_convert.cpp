@@ -1,7 +1,7 @@
 // The Convert command of the main window: the checks, with their warnings
 // and status-bar texts, and the conversion behind its progress window.
 
-#include "engine/conversion_job.h"
+#include "engine/job/conversion_job.h"
 #include "inputs/input_list.h"
 #include "inputs/output_history.h"
 #include "platform/path_words.h"
@@ -9,11 +9,11 @@
 #include "settings/image_format.h"
 #include "settings/settings_table.h"
 #include "strings/string_table.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/ui_text.h"
 #include "ui/convert_dialog.h"
-#include "ui/desktop_seam.h"
 #include "ui/file_list_model.h"
 #include "ui/main_window.h"
-#include "ui/ui_text.h"
 
 #include <QComboBox>
 

@@ -3,10 +3,10 @@
 
 #include "settings/conversion_settings.h"
 #include "settings/image_format.h"
+#include "ui/common/ui_text.h"
 #include "ui/file_list_model.h"
 #include "ui/main_window.h"
-#include "ui/theme_images.h"
-#include "ui/ui_text.h"
+#include "ui/themes/theme_images.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

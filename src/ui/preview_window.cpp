@@ -1,11 +1,11 @@
 #include "ui/preview_window.h"
 
-#include "engine/conversion_job.h"
+#include "engine/job/conversion_job.h"
 #include "engine/preview.h"
 #include "platform/path_words.h"
 #include "settings/setting_codes.h"
 #include "strings/string_table.h"
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
 
 #include <QAction>
 #include <QByteArray>

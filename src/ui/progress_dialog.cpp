@@ -1,8 +1,8 @@
 #include "ui/progress_dialog.h"
 
 #include "platform/run_progress.h"
-#include "ui/desktop_seam.h"
-#include "ui/ui_text.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/ui_text.h"
 
 #include <QCloseEvent>
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 #include "ui/screenshot_mode.h"
 
-#include "engine/bitmap.h"
-#include "engine/encoder_parameters.h"
-#include "engine/encoding.h"
+#include "engine/image/bitmap.h"
+#include "engine/job/encoder_parameters.h"
+#include "engine/output/encoding.h"
 #include "inputs/input_list.h"
 #include "platform/atomic_file.h"
 #include "platform/console_channel.h"
@@ -13,7 +13,7 @@
 #include "settings/identity.h"
 #include "settings/image_format.h"
 #include "ui/application.h"
-#include "ui/desktop_seam.h"
+#include "ui/common/desktop_seam.h"
 #include "ui/main_window.h"
 
 #include <QComboBox>

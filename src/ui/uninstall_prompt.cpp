@@ -2,10 +2,10 @@
 
 #include "settings/identity.h"
 #include "ui/application.h"
-#include "ui/button_mnemonics.h"
-#include "ui/desktop_seam.h"
-#include "ui/fitted_size.h"
-#include "ui/ui_text.h"
+#include "ui/common/button_mnemonics.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/fitted_size.h"
+#include "ui/common/ui_text.h"
 
 #include <QApplication>
 #include <QCheckBox>

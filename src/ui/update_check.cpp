@@ -5,8 +5,8 @@
 #include "settings/identity.h"
 #include "settings/interface_settings.h"
 #include "settings/setting_codes.h"
-#include "ui/desktop_seam.h"
-#include "ui/ui_text.h"
+#include "ui/common/desktop_seam.h"
+#include "ui/common/ui_text.h"
 
 #include <QApplication>
 #include <QUrl>

@@ -5,7 +5,7 @@
 #include "platform/instance_lock.h"
 #include "platform/path_words.h"
 #include "settings/identity.h"
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -1,6 +1,6 @@
 #include "engine/conversion_run.h"
 #include "engine/convert_file.h"
-#include "engine/gif_composer.h"
+#include "engine/gif/gif_composer.h"
 #include "inputs/input_list.h"
 #include "platform/run_progress.h"
 #include "settings/conversion_settings.h"

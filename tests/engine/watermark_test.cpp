@@ -1,8 +1,8 @@
 #include "engine/watermark.h"
 
-#include "engine/watermark_image.h"
-#include "engine/watermark_placement.h"
-#include "engine/watermark_text.h"
+#include "engine/image/watermark_image.h"
+#include "engine/image/watermark_placement.h"
+#include "engine/image/watermark_text.h"
 #include "platform/drawing_layer.h"
 #include "settings/conversion_settings.h"
 #include "settings/defaults.h"

@@ -2,7 +2,7 @@
 
 // Damage made on purpose in one image of a GIF, the rest of the file whole.
 
-#include "engine/gif_layout.h"
+#include "engine/gif/gif_layout.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // Colours and pixels of test images: solid images in any depth and readers
 // that give a pixel as plain red, green and blue, palette or not.
 
-#include "engine/bitmap.h"
+#include "engine/image/bitmap.h"
 
 #include <FreeImage.h>
 

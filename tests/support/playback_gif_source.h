@@ -2,8 +2,8 @@
 
 // The reference the GIF composer is tested against: FreeImage's own playback.
 
-#include "engine/bitmap.h"
-#include "engine/gif_layout.h"
+#include "engine/gif/gif_layout.h"
+#include "engine/image/bitmap.h"
 
 #include <string>
 

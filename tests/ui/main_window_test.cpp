@@ -1,5 +1,5 @@
 #include "ui/main_window.h"
-#include "ui/preferences_window.h"
+#include "ui/preferences/preferences_window.h"
 
 #include "inputs/input_list.h"
 #include "inputs/output_history.h"
@@ -11,8 +11,8 @@
 #include "strings/string_table.h"
 #include "support/temp_dir.h"
 #include "ui/add_chooser.h"
+#include "ui/common/elided_label.h"
 #include "ui/converter_finder.h"
-#include "ui/elided_label.h"
 #include "ui/file_list_model.h"
 #include "ui/manual_path.h"
 #include "ui_support.h"

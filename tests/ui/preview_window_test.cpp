@@ -1,7 +1,7 @@
 #include "ui/preview_window.h"
 
-#include "engine/conversion_job.h"
 #include "engine/conversion_run.h"
+#include "engine/job/conversion_job.h"
 #include "inputs/input_list.h"
 #include "platform/run_progress.h"
 #include "settings/defaults.h"
@@ -12,7 +12,7 @@
 #include "support/temp_dir.h"
 #include "ui/file_list_model.h"
 #include "ui/main_window.h"
-#include "ui/preferences_window.h"
+#include "ui/preferences/preferences_window.h"
 #include "ui_support.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // loop.
 
 #include "support/temp_dir.h"
-#include "ui/desktop_seam.h"
+#include "ui/common/desktop_seam.h"
 #include "ui/main_window.h"
 
 #include <QApplication>

@@ -6,13 +6,13 @@
 //   DISPLAY=:99 build/windows_look out/ [gifs]
 // QT_FONT_DPI and QT_SCALE_FACTOR apply as usual.
 
-#include "engine/bitmap.h"
+#include "engine/image/bitmap.h"
 #include "inputs/input_list.h"
 #include "settings/defaults.h"
 #include "settings/image_format.h"
 #include "strings/string_table.h"
+#include "ui/common/desktop_seam.h"
 #include "ui/convert_dialog.h"
-#include "ui/desktop_seam.h"
 #include "ui/failed_files_window.h"
 #include "ui/file_list_model.h"
 #include "ui/main_window.h"
