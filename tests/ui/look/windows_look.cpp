@@ -150,7 +150,15 @@ int main(int argc, char** argv) {
     // A conversion to its end, the failed files, then OK.
     QTimer::singleShot(300, [&] {
         auto* dialog = window.findChild<zd::ConvertDialog*>();
-        auto* ok = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("ok")) : nullptr;
+        if (!dialog) {
+            // The conversion did not start: show what it said instead.
+            Save("conversion-refused");
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+            return;
+        }
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("ok"));
         while (ok && !ok->isEnabled()) {
             Wait(100);
         }
