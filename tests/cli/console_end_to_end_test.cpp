@@ -311,9 +311,11 @@ TEST_F(ConsoleTest, PauseAfterErrorOnlyWhenGivenBefore) {
 }
 
 TEST_F(ConsoleTest, InterruptFinishesTheFileInHandAndReportsCounts) {
-    fs::create_directories(dir / "many");
-    for (int k = 0; k < 60; ++k) {
-        gif("many/f" + std::to_string(k) + ".gif", 40);
+    // One animation written, the rest copies: writing each costs more than
+    // the run under ThreadSanitizer.
+    gif("many/f0.gif", 40);
+    for (int k = 1; k < 60; ++k) {
+        fs::copy_file(dir / "many/f0.gif", dir / ("many/f" + std::to_string(k) + ".gif"));
     }
     std::string command = "cd " + test::ShellQuote(dir.path()) +
                           " && XDG_RUNTIME_DIR=" + test::ShellQuote(test::PrivateRuntimeDir()) +
