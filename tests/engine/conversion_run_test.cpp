@@ -9,6 +9,7 @@
 #include "settings/setting_codes.h"
 #include "support/damage_gif.h"
 #include "support/fixture_gifs.h"
+#include "support/kept_outcomes.h"
 #include "support/make_gif.h"
 #include "support/stale_temporary.h"
 #include "support/temp_dir.h"
@@ -27,13 +28,6 @@ namespace zd {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Keeps what the run said of each file.
-class Outcomes : public ConversionObserver {
-public:
-    void fileFinished(const FileOutcome& outcome) override { all.push_back(outcome); }
-    std::vector<FileOutcome> all;
-};
 
 class ConversionRunTest : public ::testing::Test {
 protected:
@@ -81,7 +75,7 @@ protected:
     test::TempDir dir;
     ConversionSettings settings = DefaultSettings(true).conversion;
     NameCounters counters = FreshNameCounters();
-    Outcomes outcomes;
+    test::KeptOutcomes outcomes;
 };
 
 TEST_F(ConversionRunTest, AllFramesShareOneCounterValue) {

@@ -6,6 +6,7 @@
 #include "settings/defaults.h"
 #include "settings/image_format.h"
 #include "settings/setting_codes.h"
+#include "support/kept_outcomes.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -20,12 +21,6 @@ namespace zd {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Outcomes : public ConversionObserver {
-public:
-    void fileFinished(const FileOutcome& outcome) override { all.push_back(outcome); }
-    std::vector<FileOutcome> all;
-};
 
 std::string Fixture(const std::string& name) {
     return std::string(ZD_FIXTURES) + "/" + name;
@@ -72,7 +67,7 @@ protected:
         RunProgress progress;
         progress.reset();
         NameCounters counters = FreshNameCounters();
-        Outcomes outcomes;
+        test::KeptOutcomes outcomes;
         RunConversion(job, list, progress, counters, &outcomes, workers);
         EXPECT_EQ(outcomes.all.size(), 1U);
         return outcomes.all.empty() ? FileOutcome() : outcomes.all.front();

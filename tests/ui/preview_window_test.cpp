@@ -8,6 +8,7 @@
 #include "settings/image_format.h"
 #include "settings/setting_codes.h"
 #include "strings/string_table.h"
+#include "support/kept_outcomes.h"
 #include "support/make_gif.h"
 #include "support/temp_dir.h"
 #include "ui/file_list_model.h"
@@ -50,12 +51,6 @@ std::set<std::string> Listing(const fs::path& folder) {
     }
     return entries;
 }
-
-class Outcomes : public ConversionObserver {
-public:
-    void fileFinished(const FileOutcome& outcome) override { all.push_back(outcome); }
-    std::vector<FileOutcome> all;
-};
 
 class PreviewWindowTest : public ::testing::Test {
 protected:
@@ -100,7 +95,7 @@ protected:
         RunProgress progress;
         progress.reset();
         NameCounters counters = FreshNameCounters();
-        Outcomes outcomes;
+        test::KeptOutcomes outcomes;
         RunConversion(*prepared.job, list, progress, counters, &outcomes);
         outcome = outcomes.all.at(0);
         std::map<std::string, std::string> files;

@@ -28,7 +28,7 @@ namespace {
 using test::PreferencesTest;
 
 // Shown when its page is: the page stack hides the other pages.
-bool Shown(QWidget* widget) {
+bool OnShownPage(QWidget* widget) {
     QWidget* page = widget;
     while (page && !page->objectName().startsWith(QStringLiteral("scroll:"))) {
         page = page->parentWidget();
@@ -158,7 +158,7 @@ TEST_F(PreferencesTest, EnablingRulesFollowTheirControls) {
         }
         QWidget* target = find(c.target);
         const bool panel = QString::fromLatin1(c.target).startsWith(QStringLiteral("panel:"));
-        EXPECT_EQ(panel ? Shown(target) : target->isEnabled(), c.enabled);
+        EXPECT_EQ(panel ? OnShownPage(target) : target->isEnabled(), c.enabled);
     }
 }
 
@@ -170,9 +170,9 @@ TEST_F(PreferencesTest, RulesApplyWhenTheWindowOpens) {
     EXPECT_TRUE(find("Transform/Image Height")->isEnabled());
     EXPECT_FALSE(find("Transform/Image Rotation")->isEnabled());
     EXPECT_TRUE(find("Advanced/Custom Timestamp")->isEnabled());
-    EXPECT_TRUE(Shown(find("panel:image")));
-    EXPECT_FALSE(Shown(find("panel:text")));
-    EXPECT_FALSE(Shown(find("panel:solid")));
+    EXPECT_TRUE(OnShownPage(find("panel:image")));
+    EXPECT_FALSE(OnShownPage(find("panel:text")));
+    EXPECT_FALSE(OnShownPage(find("panel:solid")));
 }
 
 TEST_F(PreferencesTest, ImageWatermarkHidesEveryTextControlAndScaleRowsStayHidden) {
@@ -181,12 +181,12 @@ TEST_F(PreferencesTest, ImageWatermarkHidesEveryTextControlAndScaleRowsStayHidde
     for (const char* name :
          {"Watermark/Text", "Watermark/Font", "Watermark/Font Size", "Watermark/Font Color",
           "Watermark/Back Color", "Watermark/Text Opacity", "Watermark/Text Position"}) {
-        EXPECT_FALSE(Shown(find(name))) << name;
+        EXPECT_FALSE(OnShownPage(find(name))) << name;
     }
-    EXPECT_TRUE(Shown(find("Watermark/Image")));
-    EXPECT_FALSE(Shown(find("Watermark/Image Scale")));
+    EXPECT_TRUE(OnShownPage(find("Watermark/Image")));
+    EXPECT_FALSE(OnShownPage(find("Watermark/Image Scale")));
     find<QComboBox>("Watermark/Do Watermark")->setCurrentIndex(1);
-    EXPECT_FALSE(Shown(find("Watermark/Text Scale")));
+    EXPECT_FALSE(OnShownPage(find("Watermark/Text Scale")));
 }
 
 TEST_F(PreferencesTest, CancelLeavesTheSettingsAsTheyWere) {
