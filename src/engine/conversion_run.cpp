@@ -388,9 +388,11 @@ private:
     int converting_ = 0; // workers converting a file of their own
     size_t idle_ = 0;    // workers waiting for something to do
     size_t helping_ = 0; // workers finishing another's frame
-    // Frames offered, at most one for each worker waiting or helping: each
-    // is taken at once, and a helper finds the next one ready.
+    // Frames offered, at most kReadyPerHelper for each worker waiting or
+    // helping: a helper that finishes one finds the next ready, so it never
+    // waits while the composer encodes a frame of its own.
     std::deque<std::shared_ptr<SharedTask>> frameTasks_;
+    static constexpr size_t kReadyPerHelper = 2;
 };
 
 bool SideBySideRun::start(int workers) {
@@ -407,13 +409,13 @@ bool SideBySideRun::start(int workers) {
 
 bool SideBySideRun::free() {
     std::lock_guard lock(guard_);
-    return frameTasks_.size() < idle_ + helping_;
+    return frameTasks_.size() < kReadyPerHelper * (idle_ + helping_);
 }
 
 bool SideBySideRun::offer(const std::shared_ptr<SharedTask>& task) {
     {
         std::lock_guard lock(guard_);
-        if (frameTasks_.size() >= idle_ + helping_) {
+        if (frameTasks_.size() >= kReadyPerHelper * (idle_ + helping_)) {
             return false;
         }
         frameTasks_.push_back(task);
