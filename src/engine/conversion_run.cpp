@@ -185,8 +185,12 @@ public:
     }
 
     FileJob& file() { return file_; }
-    // Time spent on the file before it reached this thread (side by side).
-    void addSeconds(double seconds) { seconds_ += seconds; }
+    // The worker that converted the file (side by side) took `seconds`; what
+    // this thread does from now on adds to them.
+    void convertedIn(double seconds) {
+        seconds_ = seconds;
+        started_ = Clock::now();
+    }
 
     // Names and writes one frame, or notes why it failed; a failed frame
     // does not stop the ones after it.
@@ -321,21 +325,23 @@ int32_t ConvertOneByOne(const ConversionJob& run, const InputList& list, RunProg
     return converted;
 }
 
-// A file decoded, processed and encoded by a worker, waiting to be named.
-// Its frames wait on the disk, so what a worker holds does not grow with
-// their number.
+// A file a worker decodes, processes and encodes, its frames waiting to be
+// named. They wait on the disk, and the committing thread takes them as
+// they come, so neither what a worker holds nor the temporaries on the
+// disk grow with their number.
 struct PendingFile {
-    bool ready = false;
+    std::vector<EncodedFrame> frames; // temporary files, or failures
+    bool ready = false;               // the worker is done with it
     bool skipped = false;
     double seconds = 0;
-    std::vector<EncodedFrame> frames; // temporary files, or failures
     std::vector<std::string> warnings;
     Status failure;
 };
 
 // Several workers decode, process and encode files side by side, taking them
-// in list order; the calling thread writes them in list order, so names,
-// counters, output bytes and observer calls are those of a one-by-one run.
+// in list order; the calling thread writes them in list order, each frame
+// as soon as it is encoded, so names, counters, output bytes and observer
+// calls are those of a one-by-one run.
 // At most two files per worker are in flight. A worker with no file to
 // start (the list done, or the window full) helps with the frames of a file
 // another worker composes, so one long animation is encoded on every core.
@@ -364,6 +370,8 @@ private:
     void work();
     Next next();
     void convert(size_t index);
+    void handOver(size_t index, EncodedFrame frame);
+    void writeFrames(size_t index, FileCommit& commit);
     void advanceCommit() {
         {
             std::lock_guard lock(guard_);
@@ -483,41 +491,72 @@ void SideBySideRun::convert(size_t index) {
     FileJob file;
     file.inputPath = entries_[index].path;
     file.subfolder = entries_[index].subfolder;
-    PendingFile done;
     const Clock::time_point start = Clock::now();
-    if (run_.skipExisting && OutputsUpToDate(run_, file)) {
-        done.skipped = true;
-    } else {
-        // Named after the input in the output folder: the committer
-        // renames each into its place.
-        const std::string near = run_.outputFolder + FileNameOf(file.inputPath);
-        done.failure = ConvertFile(
-            run_, file,
-            [&](EncodedFrame frame) {
-                if (frame.status.ok()) {
-                    WrittenTemporary written = WriteTemporaryFor(near, frame.bytes);
-                    frame.temporary = std::move(written.path);
-                    if (!written.status.ok()) {
-                        Failure& failure = written.status.failure();
-                        failure.subject = run_.outputFolder;
-                        failure.frame = frame.index + 1;
-                        frame.status = std::move(written.status);
-                    }
-                    std::string().swap(frame.bytes);
-                }
-                done.frames.push_back(std::move(frame));
-            },
-            this);
-        done.warnings = std::move(file.warnings);
+    const bool skipped = run_.skipExisting && OutputsUpToDate(run_, file);
+    Status failure;
+    if (!skipped) {
+        failure = ConvertFile(
+            run_, file, [&](EncodedFrame frame) { handOver(index, std::move(frame)); }, this);
     }
-    done.seconds = SecondsSince(start);
+    const double seconds = SecondsSince(start);
     {
         std::lock_guard lock(guard_);
         --converting_;
-        done.ready = true;
-        pending_[index] = std::move(done);
+        PendingFile& pending = pending_[index];
+        pending.ready = true;
+        pending.skipped = skipped;
+        pending.seconds = seconds;
+        pending.warnings = std::move(file.warnings);
+        pending.failure = std::move(failure);
     }
     changed_.notify_all();
+}
+
+// Writes an encoded frame into a temporary file and hands it to the
+// committer.
+void SideBySideRun::handOver(size_t index, EncodedFrame frame) {
+    if (frame.status.ok()) {
+        // Named after the input in the output folder: the committer
+        // renames each into its place.
+        const std::string near = run_.outputFolder + FileNameOf(entries_[index].path);
+        WrittenTemporary written = WriteTemporaryFor(near, frame.bytes);
+        frame.temporary = std::move(written.path);
+        if (!written.status.ok()) {
+            Failure& failure = written.status.failure();
+            failure.subject = run_.outputFolder;
+            failure.frame = frame.index + 1;
+            frame.status = std::move(written.status);
+        }
+        std::string().swap(frame.bytes);
+    }
+    {
+        std::lock_guard lock(guard_);
+        pending_[index].frames.push_back(std::move(frame));
+    }
+    changed_.notify_all();
+}
+
+// Writes the frames of the file at `index` as its worker hands them over,
+// until the worker is done with it.
+void SideBySideRun::writeFrames(size_t index, FileCommit& commit) {
+    std::vector<EncodedFrame> frames;
+    for (;;) {
+        bool ready = false;
+        {
+            std::unique_lock lock(guard_);
+            PendingFile& pending = pending_[index];
+            changed_.wait(lock, [&] { return pending.ready || !pending.frames.empty(); });
+            frames.swap(pending.frames);
+            ready = pending.ready;
+        }
+        for (EncodedFrame& frame : frames) {
+            commit.write(frame);
+        }
+        frames.clear();
+        if (ready) {
+            return;
+        }
+    }
 }
 
 int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* observer) {
@@ -525,30 +564,30 @@ int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* obs
     RunOutputs outputs(run_.outputFolder);
     int32_t converted = 0;
     for (;;) {
-        PendingFile file;
         {
             std::unique_lock lock(guard_);
             changed_.wait(lock, [&] {
-                return (nextToCommit_ < nextToStart_ && pending_[nextToCommit_].ready) ||
+                return nextToCommit_ < nextToStart_ ||
                        (finishedWorkers_ == workers && nextToCommit_ >= nextToStart_);
             });
             if (nextToCommit_ >= nextToStart_) {
                 break;
             }
-            file = std::move(pending_[nextToCommit_]);
         }
         FileCommit commit(run_, list_, outputs, entries_[nextToCommit_], counters, observer);
-        commit.addSeconds(file.seconds);
+        writeFrames(nextToCommit_, commit);
+        PendingFile file;
+        {
+            std::lock_guard lock(guard_);
+            file = std::move(pending_[nextToCommit_]);
+        }
+        commit.convertedIn(file.seconds);
         if (file.skipped) {
             converted += commit.skip() ? 1 : 0;
-            advanceCommit();
-            continue;
+        } else {
+            commit.file().warnings = std::move(file.warnings);
+            converted += commit.finish(std::move(file.failure)) ? 1 : 0;
         }
-        for (EncodedFrame& frame : file.frames) {
-            commit.write(frame);
-        }
-        commit.file().warnings = std::move(file.warnings);
-        converted += commit.finish(std::move(file.failure)) ? 1 : 0;
         advanceCommit();
     }
     for (std::thread& thread : threads_) {
