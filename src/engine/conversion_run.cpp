@@ -342,9 +342,11 @@ struct PendingFile {
 // in list order; the calling thread writes them in list order, each frame
 // as soon as it is encoded, so names, counters, output bytes and observer
 // calls are those of a one-by-one run.
-// At most two files per worker are in flight. A worker with no file to
-// start (the list done, or the window full) helps with the frames of a file
-// another worker composes, so one long animation is encoded on every core.
+// At most four files per worker are in flight: with fewer, a run of small
+// files kept the workers waiting on the committing thread, which shares the
+// cores with them. A worker with no file to start (the list done, or the
+// window full) helps with the frames of a file another worker composes, so
+// one long animation is encoded on every core.
 class SideBySideRun : public FrameHelpers {
 public:
     SideBySideRun(const ConversionJob& run, const InputList& list, RunProgress& progress)
@@ -404,7 +406,7 @@ private:
 };
 
 bool SideBySideRun::start(int workers) {
-    window_ = 2 * static_cast<size_t>(workers);
+    window_ = 4 * static_cast<size_t>(workers);
     for (int i = 0; i < workers; ++i) {
         try {
             threads_.emplace_back([this] { work(); });
