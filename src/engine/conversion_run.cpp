@@ -390,7 +390,8 @@ private:
     std::vector<std::thread> threads_;
     size_t window_ = 0;
     std::mutex guard_;
-    std::condition_variable changed_;
+    std::condition_variable changed_;     // the workers wait on it
+    std::condition_variable committable_; // the committing thread waits on it
     size_t nextToStart_ = 0;
     size_t nextToCommit_ = 0;
     bool stopStarting_ = false;
@@ -403,6 +404,9 @@ private:
     // waits while the composer encodes a frame of its own.
     std::deque<std::shared_ptr<SharedTask>> frameTasks_;
     static constexpr size_t kReadyPerHelper = 2;
+    // The committing thread is woken when this many frames of its file wait,
+    // not for each: it shares the cores with the workers.
+    static constexpr size_t kFramesPerWake = 8;
 };
 
 bool SideBySideRun::start(int workers) {
@@ -430,7 +434,7 @@ bool SideBySideRun::offer(const std::shared_ptr<SharedTask>& task) {
         }
         frameTasks_.push_back(task);
     }
-    changed_.notify_all();
+    changed_.notify_one();
     return true;
 }
 
@@ -455,6 +459,7 @@ SideBySideRun::Next SideBySideRun::next() {
             --idle_;
             ++finishedWorkers_;
             changed_.notify_all();
+            committable_.notify_one();
             return {};
         }
         if (!listDone && nextToStart_ < nextToCommit_ + window_) {
@@ -512,6 +517,7 @@ void SideBySideRun::convert(size_t index) {
         pending.failure = std::move(failure);
     }
     changed_.notify_all();
+    committable_.notify_one();
 }
 
 // Writes an encoded frame into a temporary file and hands it to the
@@ -531,11 +537,15 @@ void SideBySideRun::handOver(size_t index, EncodedFrame frame) {
         }
         std::string().swap(frame.bytes);
     }
+    size_t waiting = 0;
     {
         std::lock_guard lock(guard_);
         pending_[index].frames.push_back(std::move(frame));
+        waiting = pending_[index].frames.size();
     }
-    changed_.notify_all();
+    if (waiting >= kFramesPerWake) {
+        committable_.notify_one();
+    }
 }
 
 // Writes the frames of the file at `index` as its worker hands them over,
@@ -547,7 +557,7 @@ void SideBySideRun::writeFrames(size_t index, FileCommit& commit) {
         {
             std::unique_lock lock(guard_);
             PendingFile& pending = pending_[index];
-            changed_.wait(lock, [&] { return pending.ready || !pending.frames.empty(); });
+            committable_.wait(lock, [&] { return pending.ready || !pending.frames.empty(); });
             frames.swap(pending.frames);
             ready = pending.ready;
         }
@@ -568,7 +578,7 @@ int32_t SideBySideRun::commitAll(NameCounters& counters, ConversionObserver* obs
     for (;;) {
         {
             std::unique_lock lock(guard_);
-            changed_.wait(lock, [&] {
+            committable_.wait(lock, [&] {
                 return nextToCommit_ < nextToStart_ ||
                        (finishedWorkers_ == workers && nextToCommit_ >= nextToStart_);
             });
