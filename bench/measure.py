@@ -67,6 +67,10 @@ class Runner:
         out = os.path.join(self.work, "out")
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
+        # The last run's outputs reach the disk first: the kernel writing
+        # them back during this run would take a core from it, more from a
+        # run on every core than from one on a single core.
+        os.sync()
         timing = os.path.join(self.work, "time.txt")
         command = [part.replace("{out}", out) for part in command]
         start = time.perf_counter()  # finer than /usr/bin/time's 10 ms
