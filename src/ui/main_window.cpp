@@ -224,9 +224,12 @@ void MainWindow::showCurrentReason() {
     // shortened to the room beside the file count, the whole of it in the
     // row's tooltip and accessible description.
     showFileCount(); // the selection may have changed with the row
-    const int room = statusBar()->contentsRect().width() - fileCount_->sizeHint().width() - 24;
-    statusBar()->showMessage(
-        statusBar()->fontMetrics().elidedText(ToQString(*reason), Qt::ElideRight, room));
+    // The bar draws its message up to just short of the file count; a gap
+    // of two characters keeps the two apart at any font size.
+    const QFontMetrics metrics = statusBar()->fontMetrics();
+    const int room = statusBar()->contentsRect().width() - fileCount_->sizeHint().width() - 24 -
+                     2 * metrics.averageCharWidth();
+    statusBar()->showMessage(metrics.elidedText(ToQString(*reason), Qt::ElideRight, room));
 }
 
 void MainWindow::showAddedFiles() {

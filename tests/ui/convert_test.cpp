@@ -292,6 +292,24 @@ TEST_F(ConvertTest, FailedFilesAreListedInTheirWindowAndMarkedInTheList) {
     list->setCurrentIndex(model->index(failedRow == 0 ? 1 : 0, 0));
     EXPECT_EQ(window_->statusBar()->currentMessage(), "");
     list->setCurrentIndex(model->index(failedRow, 0));
+    // Too narrow for the whole reason, at a large font: shortened, it stays
+    // clear of the file count by a gap.
+    const QFont font = window_->statusBar()->font();
+    QFont large = font;
+    large.setPointSizeF(font.pointSizeF() * 1.5);
+    window_->statusBar()->setFont(large);
+    window_->resize(window_->minimumWidth(), window_->height());
+    QApplication::processEvents();
+    list->setCurrentIndex(model->index(failedRow == 0 ? 1 : 0, 0));
+    list->setCurrentIndex(model->index(failedRow, 0));
+    const QString shortened = window_->statusBar()->currentMessage();
+    ASSERT_NE(shortened, reason);
+    ASSERT_TRUE(shortened.endsWith(QChar(0x2026))) << shortened.toStdString();
+    const QFontMetrics metrics = window_->statusBar()->fontMetrics();
+    const auto* count = window_->statusBar()->findChild<QLabel*>(QStringLiteral("fileCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_GE(count->x() - (6 + metrics.horizontalAdvance(shortened)), metrics.averageCharWidth());
+    window_->statusBar()->setFont(font);
     window_->resize(1000, window_->height()); // room for the whole reason
     list->setCurrentIndex(model->index(failedRow == 0 ? 1 : 0, 0));
     list->setCurrentIndex(model->index(failedRow, 0));
