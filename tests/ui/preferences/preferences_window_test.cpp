@@ -430,19 +430,22 @@ TEST_F(PreferencesTest, DefaultsAnsweredNoChangesNothing) {
     EXPECT_FALSE(fileWritten());
 }
 
+// A theme and an icon size stored before the window opens, and whether the
+// window then reports the theme and the icon size as changed.
+struct ThemeCase {
+    const char* theme;
+    int size;
+    bool themeChanged;
+    bool iconSizeChanged;
+};
+
 TEST_F(PreferencesTest, DefaultsAnsweredYesResetsSavesAndCloses) {
-    struct Case {
-        const char* theme;
-        int size;
-        bool themeChanged;
-        bool iconSizeChanged;
-    };
-    const Case cases[] = {
+    const ThemeCase cases[] = {
         {"handdrawn", 2, false, false},
         {"handdrawn", 0, false, true},
         {"tango", 0, true, false},
     };
-    for (const Case& c : cases) {
+    for (const ThemeCase& c : cases) {
         SCOPED_TRACE(std::string(c.theme) + " " + std::to_string(c.size));
         settings_.interface.uiTheme = c.theme;
         settings_.interface.uiSize = c.size;
@@ -467,20 +470,14 @@ TEST_F(PreferencesTest, DefaultsAnsweredYesResetsSavesAndCloses) {
 }
 
 TEST_F(PreferencesTest, OkNotesThemeAndIconSizeChanges) {
-    struct Case {
-        const char* theme;
-        int size;
-        bool themeChanged;
-        bool iconSizeChanged;
-    };
     // The theme reload includes the toolbar size, so it wins when both change.
-    const Case cases[] = {
+    const ThemeCase cases[] = {
         {"handdrawn", 2, false, false},
         {"handdrawn", 3, false, true},
         {"tango", 2, true, false},
         {"tango", 4, true, false},
     };
-    for (const Case& c : cases) {
+    for (const ThemeCase& c : cases) {
         SCOPED_TRACE(std::string(c.theme) + " " + std::to_string(c.size));
         settings_.interface.uiTheme = "handdrawn";
         settings_.interface.uiSize = 2;
