@@ -1,5 +1,6 @@
 #include "engine/convert_file.h"
 
+#include "engine/canvas_copies.h"
 #include "engine/gif/frame_selection.h"
 #include "engine/gif/gif_composer.h"
 #include "engine/image/bitmap.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <thread>
 
 namespace zd {
 
@@ -307,6 +309,8 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
     const int code = run.settings.input.gifFrameLoading;
     const FrameRange range = SelectFrames(code, count);
     const bool shared = helpers && range.last > range.first;
+    const auto copies = direct && shared ? std::make_shared<CanvasCopies>() : nullptr;
+    const std::thread::id composer = std::this_thread::get_id();
     InOrder frames(sink);
     for (int index = range.first; index <= range.last; ++index) {
         auto work = std::make_shared<FrameWork>();
@@ -329,14 +333,27 @@ Status ConvertFrames(const ConversionJob& run, FileJob& job, const FrameSink& si
             continue;
         }
         // The canvas is the composer's: a frame finished elsewhere takes a copy.
-        if (shared && helpers->free() &&
-            (!direct || (work->image = Bitmap(FreeImage_Clone(composed))))) {
+        if (shared && helpers->free() && (!direct || (work->image = copies->copyOf(composed)))) {
             work->view = direct ? work->image.get() : nullptr;
             work->job = job;
-            auto task = std::make_shared<SharedTask>([&run, work] {
+            auto task = std::make_shared<SharedTask>([&run, work, copies, composer] {
                 try {
-                    EncodeComposedFrame(run, work->job, std::move(work->image), work->view,
-                                        work->frame);
+                    // Another worker copies the frame once more before it
+                    // encodes it: a straight copy pulls the pixels over from
+                    // the composer's core faster than the encoder's first
+                    // pass reads them, and the composer's copy is free again.
+                    if (copies && std::this_thread::get_id() != composer) {
+                        if (Bitmap own = copies->copyOf(work->view)) {
+                            copies->giveBack(std::move(work->image));
+                            work->image = std::move(own);
+                            work->view = work->image.get();
+                        }
+                    }
+                    Bitmap spent = EncodeComposedFrame(run, work->job, std::move(work->image),
+                                                       work->view, work->frame);
+                    if (copies) {
+                        copies->giveBack(std::move(spent));
+                    }
                 } catch (const std::exception& error) {
                     work->frame.status = Failure{FailureCode::InternalError, work->job.inputPath,
                                                  std::string("internal error: ") + error.what()};
