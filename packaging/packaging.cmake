@@ -58,6 +58,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The default watermark font is Arial, which fontconfig finds as Liberation
 # Sans; without it the text falls back to whatever face is installed.
 set(CPACK_DEBIAN_CONSOLE_PACKAGE_RECOMMENDS fonts-liberation)
+# cairo, pango and fontconfig are loaded when something is first drawn, so
+# dpkg-shlibdeps does not see them; the versions are those it gave while the
+# program still linked them.
+set(CPACK_DEBIAN_CONSOLE_PACKAGE_DEPENDS
+  "libcairo2 (>= 1.2.4), libfontconfig1 (>= 2.12.6), libglib2.0-0 (>= 2.12.0), libpango-1.0-0 (>= 1.44.3), libpangocairo-1.0-0 (>= 1.14.0)")
 # The first line is the synopsis; CPack indents the rest and turns empty
 # lines into paragraph breaks.
 set(CPACK_DEBIAN_CONSOLE_DESCRIPTION

@@ -57,6 +57,10 @@ test "\$(ziridudadu -v)" = "$version"
 mkdir out
 ziridudadu -q -i samples -o out
 test "\$(count_jpegs out)" -eq $expected_jpegs
+# A text watermark loads the drawing libraries, which the package must bring.
+mkdir marked
+ziridudadu -q -i samples -o marked --wm-text=Marked
+test "\$(count_jpegs marked)" -eq $expected_jpegs
 test -s /usr/share/bash-completion/completions/ziridudadu
 
 step "the man page renders"
@@ -116,9 +120,13 @@ unshare --mount --fork sh -eu -c '
     chroot --userspec=4242:4242 "$rootfs" mkdir /tmp/out
     chroot --userspec=4242:4242 "$rootfs" env -i PATH=/usr/bin:/bin HOME=/ \
         "$1" -q -i /tmp/samples -o /tmp/out
+    chroot --userspec=1000:1000 "$rootfs" mkdir /home/ziridudadu/marked
+    chroot --userspec=1000:1000 "$rootfs" env -i PATH=/usr/bin:/bin HOME=/home/ziridudadu \
+        "$1" -q -i /tmp/samples -o /home/ziridudadu/marked --wm-text=Marked
 ' sh "$rootfs" "$entrypoint" "$version"
 test "$(find "$rootfs/home/ziridudadu/out" -name '*.jpg' | wc -l)" -eq $expected_jpegs
 test "$(find "$rootfs/tmp/out" -name '*.jpg' | wc -l)" -eq $expected_jpegs
+test "$(find "$rootfs/home/ziridudadu/marked" -name '*.jpg' | wc -l)" -eq $expected_jpegs
 # The lock files of both runs are gone; only their users' empty folders stay.
 test -z "$(find "$rootfs/tmp" -name '*.lock')"
 echo "== packages and image passed"

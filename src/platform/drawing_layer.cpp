@@ -1,7 +1,6 @@
 #include "platform/drawing_layer.h"
 
-#include <cairo.h>
-#include <pango/pangocairo.h>
+#include "platform/drawing_libraries.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,12 +13,12 @@ namespace {
 constexpr double kResolution = 96.0;
 
 struct ContextDeleter {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    void operator()(cairo_t* cr) const { Lib().cairo_destroy(cr); }
 };
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
 struct ObjectDeleter {
-    void operator()(void* object) const { g_object_unref(object); }
+    void operator()(void* object) const { Lib().g_object_unref(object); }
 };
 using Layout = std::unique_ptr<PangoLayout, ObjectDeleter>;
 
@@ -28,16 +27,16 @@ Context Start(cairo_surface_t* surface) {
     if (!surface) {
         return nullptr;
     }
-    Context cr(cairo_create(surface));
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+    Context cr(Lib().cairo_create(surface));
+    if (Lib().cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
         return nullptr;
     }
     return cr;
 }
 
 void SetSource(cairo_t* cr, Rgba colour) {
-    cairo_set_source_rgba(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0,
-                          colour.a / 255.0);
+    Lib().cairo_set_source_rgba(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0,
+                                colour.a / 255.0);
 }
 
 uint8_t Premultiply(uint8_t channel, uint8_t alpha) {
@@ -64,55 +63,56 @@ Rgba UnpackPixel(uint32_t p) {
 }
 
 uint32_t* Row(cairo_surface_t* surface, int y) {
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
+    return reinterpret_cast<uint32_t*>(Lib().cairo_image_surface_get_data(surface) +
                                        static_cast<ptrdiff_t>(y) *
-                                           cairo_image_surface_get_stride(surface));
+                                           Lib().cairo_image_surface_get_stride(surface));
 }
 
 // One font map for the whole process, used under the text lock. Pango's
 // default map is per thread and is torn down when a worker ends, outside any
 // lock of ours.
 PangoFontMap* SharedFontMap() {
-    static PangoFontMap* map = pango_cairo_font_map_new();
+    static PangoFontMap* map = Lib().pango_cairo_font_map_new();
     return map;
 }
 
 // A one-line layout of `text` in `font` for drawing on `cr` in `mode`.
 Layout MakeLayout(cairo_t* cr, std::string_view text, const Font& font, TextMode mode) {
-    PangoContext* context = pango_font_map_create_context(SharedFontMap());
-    pango_cairo_update_context(cr, context);
-    cairo_font_options_t* options = cairo_font_options_create();
+    PangoContext* context = Lib().pango_font_map_create_context(SharedFontMap());
+    Lib().pango_cairo_update_context(cr, context);
+    cairo_font_options_t* options = Lib().cairo_font_options_create();
     if (mode == TextMode::Plain) {
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        Lib().cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+        Lib().cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+        Lib().cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     } else {
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        Lib().cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        Lib().cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        Lib().cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     }
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_cairo_context_set_resolution(context, kResolution);
-    pango_context_set_round_glyph_positions(context, mode == TextMode::Plain);
+    Lib().pango_cairo_context_set_font_options(context, options);
+    Lib().cairo_font_options_destroy(options);
+    Lib().pango_cairo_context_set_resolution(context, kResolution);
+    Lib().pango_context_set_round_glyph_positions(context, mode == TextMode::Plain);
 
-    Layout layout(pango_layout_new(context));
-    g_object_unref(context);
-    pango_layout_set_font_description(layout.get(), font.description());
+    Layout layout(Lib().pango_layout_new(context));
+    Lib().g_object_unref(context);
+    Lib().pango_layout_set_font_description(layout.get(), font.description());
     // Line breaks in the text do not start new lines: the caller lays out
     // the lines itself.
-    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
-    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    Lib().pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+    Lib().pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
     if (font.request().underline || font.request().strikeout) {
-        PangoAttrList* attributes = pango_attr_list_new();
+        PangoAttrList* attributes = Lib().pango_attr_list_new();
         if (font.request().underline) {
-            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            Lib().pango_attr_list_insert(attributes,
+                                         Lib().pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         }
         if (font.request().strikeout) {
-            pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+            Lib().pango_attr_list_insert(attributes, Lib().pango_attr_strikethrough_new(TRUE));
         }
-        pango_layout_set_attributes(layout.get(), attributes);
-        pango_attr_list_unref(attributes);
+        Lib().pango_layout_set_attributes(layout.get(), attributes);
+        Lib().pango_attr_list_unref(attributes);
     }
     return layout;
 }
@@ -121,12 +121,12 @@ TextSize LayoutSize(PangoLayout* layout, TextMode mode) {
     if (mode == TextMode::Plain) {
         int width = 0;
         int height = 0;
-        pango_layout_get_pixel_size(layout, &width, &height);
+        Lib().pango_layout_get_pixel_size(layout, &width, &height);
         return {static_cast<double>(width), static_cast<double>(height)};
     }
     int width = 0;
     int height = 0;
-    pango_layout_get_size(layout, &width, &height);
+    Lib().pango_layout_get_size(layout, &width, &height);
     return {static_cast<double>(width) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE};
 }
 
@@ -166,18 +166,18 @@ bool AddPath(cairo_t* cr, std::string_view commands) {
             if (!ReadNumber(commands, at, a) || !ReadNumber(commands, at, b)) {
                 return false;
             }
-            cairo_move_to(cr, a, b);
+            Lib().cairo_move_to(cr, a, b);
             started = true;
         } else if (word == "l") {
             if (!started || !ReadNumber(commands, at, a) || !ReadNumber(commands, at, b)) {
                 return false;
             }
-            cairo_rel_line_to(cr, a, b);
+            Lib().cairo_rel_line_to(cr, a, b);
         } else if (word == "Z") {
             if (!started) {
                 return false;
             }
-            cairo_close_path(cr);
+            Lib().cairo_close_path(cr);
         } else {
             return false;
         }
@@ -187,29 +187,32 @@ bool AddPath(cairo_t* cr, std::string_view commands) {
 } // namespace
 
 void DrawingLayer::SurfaceDeleter::operator()(cairo_surface_t* surface) const {
-    cairo_surface_destroy(surface);
+    Lib().cairo_surface_destroy(surface);
 }
 
 TextSize MeasureText(std::string_view text, const Font& font, TextMode mode) {
-    std::lock_guard guard(TextEngineLock());
-    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> scratch(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1), cairo_surface_destroy);
-    Context cr = Start(scratch.get());
-    if (!cr) {
+    if (!LoadDrawingLibraries()) {
         return {};
     }
-    Layout layout = MakeLayout(cr.get(), text, font, mode);
-    return LayoutSize(layout.get(), mode);
+    std::lock_guard guard(TextEngineLock());
+    cairo_surface_t* scratch = Lib().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    TextSize size;
+    if (Context cr = Start(scratch)) {
+        Layout layout = MakeLayout(cr.get(), text, font, mode);
+        size = LayoutSize(layout.get(), mode);
+    }
+    Lib().cairo_surface_destroy(scratch);
+    return size;
 }
 
 DrawingLayer DrawingLayer::create(int width, int height) {
     DrawingLayer layer;
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || !LoadDrawingLibraries()) {
         return layer;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    cairo_surface_t* surface = Lib().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (Lib().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        Lib().cairo_surface_destroy(surface);
         return layer;
     }
     layer.surface_.reset(surface); // cairo clears new image surfaces
@@ -232,7 +235,7 @@ DrawingLayer DrawingLayer::fromFreeImage(FIBITMAP* bitmap) {
         return layer;
     }
     cairo_surface_t* surface = layer.surface_.get();
-    cairo_surface_flush(surface);
+    Lib().cairo_surface_flush(surface);
     for (int y = 0; y < height; ++y) {
         // FreeImage keeps its rows bottom-up.
         const BYTE* source = FreeImage_GetScanLine(wide.get(), height - 1 - y);
@@ -242,16 +245,16 @@ DrawingLayer DrawingLayer::fromFreeImage(FIBITMAP* bitmap) {
                                    source[FI_RGBA_ALPHA]});
         }
     }
-    cairo_surface_mark_dirty(surface);
+    Lib().cairo_surface_mark_dirty(surface);
     return layer;
 }
 
 int DrawingLayer::width() const {
-    return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0;
+    return surface_ ? Lib().cairo_image_surface_get_width(surface_.get()) : 0;
 }
 
 int DrawingLayer::height() const {
-    return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0;
+    return surface_ ? Lib().cairo_image_surface_get_height(surface_.get()) : 0;
 }
 
 void DrawingLayer::fillRectangle(double x, double y, double width, double height, Rgba colour) {
@@ -260,8 +263,8 @@ void DrawingLayer::fillRectangle(double x, double y, double width, double height
         return;
     }
     SetSource(cr.get(), colour);
-    cairo_rectangle(cr.get(), x, y, width, height);
-    cairo_fill(cr.get());
+    Lib().cairo_rectangle(cr.get(), x, y, width, height);
+    Lib().cairo_fill(cr.get());
 }
 
 bool DrawingLayer::fillPath(std::string_view commands, Rgba colour) {
@@ -273,7 +276,7 @@ bool DrawingLayer::fillPath(std::string_view commands, Rgba colour) {
         return false;
     }
     SetSource(cr.get(), colour);
-    cairo_fill(cr.get());
+    Lib().cairo_fill(cr.get());
     return true;
 }
 
@@ -283,7 +286,7 @@ void DrawingLayer::fillAll(Rgba colour) {
         return;
     }
     SetSource(cr.get(), colour);
-    cairo_paint(cr.get());
+    Lib().cairo_paint(cr.get());
 }
 
 void DrawingLayer::setAll(Rgba colour) {
@@ -291,9 +294,9 @@ void DrawingLayer::setAll(Rgba colour) {
     if (!cr) {
         return;
     }
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    Lib().cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     SetSource(cr.get(), colour);
-    cairo_paint(cr.get());
+    Lib().cairo_paint(cr.get());
 }
 
 void DrawingLayer::drawText(double x, double y, std::string_view text, const Font& font,
@@ -303,12 +306,12 @@ void DrawingLayer::drawText(double x, double y, std::string_view text, const Fon
     if (!cr) {
         return;
     }
-    cairo_set_antialias(cr.get(),
-                        mode == TextMode::Plain ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    Lib().cairo_set_antialias(cr.get(), mode == TextMode::Plain ? CAIRO_ANTIALIAS_NONE
+                                                                : CAIRO_ANTIALIAS_GRAY);
     Layout layout = MakeLayout(cr.get(), text, font, mode);
     SetSource(cr.get(), front);
-    cairo_move_to(cr.get(), x, y);
-    pango_cairo_show_layout(cr.get(), layout.get());
+    Lib().cairo_move_to(cr.get(), x, y);
+    Lib().pango_cairo_show_layout(cr.get(), layout.get());
 }
 
 void DrawingLayer::writeText(int x, int y, std::string_view text, const Font& font, Rgba front,
@@ -318,18 +321,18 @@ void DrawingLayer::writeText(int x, int y, std::string_view text, const Font& fo
     if (!cr) {
         return;
     }
-    cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    Lib().cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+    Lib().cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     Layout layout = MakeLayout(cr.get(), text, font, TextMode::Plain);
     const TextSize size = LayoutSize(layout.get(), TextMode::Plain);
     SetSource(cr.get(), back);
-    cairo_rectangle(cr.get(), x, y, size.width, size.height);
-    cairo_fill(cr.get());
+    Lib().cairo_rectangle(cr.get(), x, y, size.width, size.height);
+    Lib().cairo_fill(cr.get());
     // Aliased glyphs cover a pixel wholly or not at all, so the source
     // operator writes the front colour's four channels unchanged.
     SetSource(cr.get(), front);
-    cairo_move_to(cr.get(), x, y);
-    pango_cairo_show_layout(cr.get(), layout.get());
+    Lib().cairo_move_to(cr.get(), x, y);
+    Lib().pango_cairo_show_layout(cr.get(), layout.get());
 }
 
 void DrawingLayer::drawLayer(const DrawingLayer& source, int x, int y, int opacity, DrawMode mode,
@@ -348,7 +351,7 @@ void DrawingLayer::drawLayer(const DrawingLayer& source, int x, int y, int opaci
         if (!grey) {
             return;
         }
-        cairo_surface_flush(drawn);
+        Lib().cairo_surface_flush(drawn);
         for (int py = 0; py < source.height(); ++py) {
             const uint32_t* from = Row(drawn, py);
             uint32_t* to = Row(grey.surface_.get(), py);
@@ -358,25 +361,25 @@ void DrawingLayer::drawLayer(const DrawingLayer& source, int x, int y, int opaci
                 to[px] = PackPixel({g, g, g, c.a});
             }
         }
-        cairo_surface_mark_dirty(grey.surface_.get());
+        Lib().cairo_surface_mark_dirty(grey.surface_.get());
         drawn = grey.surface_.get();
     }
     // The clip keeps the source operator from clearing what lies outside the
     // drawn layer.
-    cairo_rectangle(cr.get(), x, y, source.width(), source.height());
-    cairo_clip(cr.get());
+    Lib().cairo_rectangle(cr.get(), x, y, source.width(), source.height());
+    Lib().cairo_clip(cr.get());
     if (mode == DrawMode::AllChannels) {
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        Lib().cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     }
-    cairo_set_source_surface(cr.get(), drawn, x, y);
-    cairo_paint_with_alpha(cr.get(), std::clamp(opacity, 0, 255) / 255.0);
+    Lib().cairo_set_source_surface(cr.get(), drawn, x, y);
+    Lib().cairo_paint_with_alpha(cr.get(), std::clamp(opacity, 0, 255) / 255.0);
 }
 
 Rgba DrawingLayer::pixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width() || y >= height()) {
         return {};
     }
-    cairo_surface_flush(surface_.get());
+    Lib().cairo_surface_flush(surface_.get());
     return UnpackPixel(Row(surface_.get(), y)[x]);
 }
 
@@ -391,7 +394,7 @@ FIBITMAP* DrawingLayer::toFreeImage() const {
     if (!bitmap) {
         return nullptr;
     }
-    cairo_surface_flush(surface_.get());
+    Lib().cairo_surface_flush(surface_.get());
     for (int y = 0; y < h; ++y) {
         const uint32_t* source = Row(surface_.get(), y);
         BYTE* target = FreeImage_GetScanLine(bitmap, h - 1 - y);

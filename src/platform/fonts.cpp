@@ -1,14 +1,13 @@
 #include "platform/fonts.h"
 
-#include <fontconfig/fontconfig.h>
-#include <pango/pango.h>
+#include "platform/drawing_libraries.h"
 
 namespace zd {
 
 namespace {
 
 struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+    void operator()(FcPattern* pattern) const { Lib().FcPatternDestroy(pattern); }
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
@@ -35,7 +34,7 @@ bool SameFamily(const FcChar8* a, const FcChar8* b) {
 } // namespace
 
 void Font::DescriptionDeleter::operator()(PangoFontDescription* description) const {
-    pango_font_description_free(description);
+    Lib().pango_font_description_free(description);
 }
 
 std::mutex& TextEngineLock() {
@@ -45,22 +44,22 @@ std::mutex& TextEngineLock() {
 
 std::optional<std::string> ResolveFontFamily(const std::string& family, bool bold, bool italic) {
     std::lock_guard guard(TextEngineLock());
-    if (family.empty()) {
+    if (family.empty() || !LoadDrawingLibraries()) {
         return std::nullopt;
     }
-    Pattern pattern(FcPatternCreate());
+    Pattern pattern(Lib().FcPatternCreate());
     if (!pattern) {
         return std::nullopt;
     }
-    FcPatternAddString(pattern.get(), FC_FAMILY, Fc(family));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) {
+    Lib().FcPatternAddString(pattern.get(), FC_FAMILY, Fc(family));
+    Lib().FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    Lib().FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (!Lib().FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) {
         return std::nullopt;
     }
-    FcDefaultSubstitute(pattern.get());
+    Lib().FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    Pattern match(Lib().FcFontMatch(nullptr, pattern.get(), &result));
     if (!match) {
         return std::nullopt;
     }
@@ -68,16 +67,17 @@ std::optional<std::string> ResolveFontFamily(const std::string& family, bool bol
     // aliases fontconfig puts beside it; the generic fallback families are
     // bound weakly. The face counts only when it is one of the strong ones.
     FcChar8* matched = nullptr;
-    for (int m = 0; FcPatternGetString(match.get(), FC_FAMILY, m, &matched) == FcResultMatch; ++m) {
+    for (int m = 0; Lib().FcPatternGetString(match.get(), FC_FAMILY, m, &matched) == FcResultMatch;
+         ++m) {
         FcValue value;
         FcValueBinding binding;
-        for (int k = 0; FcPatternGetWithBinding(pattern.get(), FC_FAMILY, k, &value, &binding) ==
-                        FcResultMatch;
+        for (int k = 0; Lib().FcPatternGetWithBinding(pattern.get(), FC_FAMILY, k, &value,
+                                                      &binding) == FcResultMatch;
              ++k) {
             if (value.type == FcTypeString && binding != FcValueBindingWeak &&
                 SameFamily(value.u.s, matched)) {
                 FcChar8* first = nullptr;
-                FcPatternGetString(match.get(), FC_FAMILY, 0, &first);
+                Lib().FcPatternGetString(match.get(), FC_FAMILY, 0, &first);
                 return std::string(reinterpret_cast<const char*>(first));
             }
         }
@@ -94,18 +94,18 @@ std::optional<Font> Font::load(const FontRequest& request) {
     if (!face) {
         return std::nullopt;
     }
-    PangoFontDescription* description = pango_font_description_new();
+    PangoFontDescription* description = Lib().pango_font_description_new();
     if (!description) {
         return std::nullopt;
     }
     Font font;
     font.description_.reset(description, DescriptionDeleter());
-    pango_font_description_set_family(description, request.family.c_str());
-    pango_font_description_set_size(description, request.sizePoints * PANGO_SCALE);
-    pango_font_description_set_weight(description,
-                                      request.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(description,
-                                     request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    Lib().pango_font_description_set_family(description, request.family.c_str());
+    Lib().pango_font_description_set_size(description, request.sizePoints * PANGO_SCALE);
+    Lib().pango_font_description_set_weight(description,
+                                            request.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    Lib().pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC
+                                                                       : PANGO_STYLE_NORMAL);
     font.request_ = request;
     font.face_ = std::move(*face);
     return font;

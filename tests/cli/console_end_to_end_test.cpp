@@ -124,6 +124,18 @@ TEST_F(ConsoleTest, LimitsThatPass) {
     }
 }
 
+// cairo, pango and fontconfig, with what they pull in, are most of the
+// program's shared libraries. They are loaded once a frame or watermark is
+// drawn or a font looked up (as the font check above does), so a run that
+// draws nothing starts without them.
+TEST_F(ConsoleTest, StartsWithoutTheDrawingLibraries) {
+    auto trace = test::RunProgram({"-v"}, dir.path(), "LD_TRACE_LOADED_OBJECTS=1 ");
+    ASSERT_NE(trace.output.find("libfreeimage"), std::string::npos) << trace.output;
+    for (const char* library : {"libcairo", "libpango", "libfontconfig", "libglib"}) {
+        EXPECT_EQ(trace.output.find(library), std::string::npos) << library;
+    }
+}
+
 TEST_F(ConsoleTest, FolderTreeWithAndWithoutSubfolders) {
     auto kept = run({"-i", "in", "-o", "out"});
     EXPECT_EQ(kept.lines(), PlainRun(3, 3));
