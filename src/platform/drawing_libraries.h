@@ -85,6 +85,8 @@ namespace zd {
     X(FcPatternGetWithBinding)
 
 struct DrawingLibraries {
+// The argument is a name, declared as a member: it takes no parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define ZD_DRAWING_POINTER(name) decltype(&::name) name = nullptr;
     ZD_CAIRO_FUNCTIONS(ZD_DRAWING_POINTER)
     ZD_PANGO_FUNCTIONS(ZD_DRAWING_POINTER)
