@@ -57,7 +57,9 @@ test "\$(ziridudadu -v)" = "$version"
 mkdir out
 ziridudadu -q -i samples -o out
 test "\$(count_jpegs out)" -eq $expected_jpegs
-# A text watermark loads the drawing libraries, which the package must bring.
+# A text watermark loads the drawing libraries, which the package must bring;
+# its default font (Arial) needs the face the package recommends.
+apt-get install -y -q --no-install-recommends fonts-liberation
 mkdir marked
 ziridudadu -q -i samples -o marked --wm-text=Marked
 test "\$(count_jpegs marked)" -eq $expected_jpegs
