@@ -4,7 +4,8 @@ libvips, each on one worker, and with ziridudadu on every core, at quality 95
 with 4:4:4 sampling, and prints medians of wall time, CPU time and peak
 memory, our ratio to each peer, each figure as a multiple of the floor
 (libjpeg-turbo alone encoding the same frames, decoded beforehand), the gain
-of all cores over one, and our time per frame against the frame count.
+of all cores over one (the median of each round's pair), and our time per
+frame against the frame count.
 
 Usage: measure.py PROGRAM CORPUS WORK REPEAT [BENCH_FOLDER]
 BENCH_FOLDER holds bench_encode_floor and bench_vips_convert (the folder of
@@ -186,24 +187,32 @@ def main():
             results.setdefault((kind, frames), []).append(runner.run(runner.ours(path, "{out}"), frames))
 
     print(f"Medians of {repeat} runs; one worker each unless named; JPEG quality 95, 4:4:4.")
-    print("ours/peer: our one-worker wall time over the peer's (below 1: we are faster).")
+    print("ours/peer: our one-worker wall time over the peer's (below 1: we are faster); for all cores,")
+    print("           the median of each round's one-worker time over its all-cores time.")
     print("x floor: wall time over libjpeg-turbo's alone encoding the same decoded frames.\n")
     print(f"{'corpus':<40} {'tool':<30} {'wall s':>8} {'CPU s':>8} {'peak MB':>8} {'ours/peer':>10} {'x floor':>8}")
     verdicts = []
     for title, _, _, tools in sets:
         ours = medians(results[(title, tools[0][0])])
         all_cores = medians(results[(title, ALL_CORES)])
+        # Each round runs one worker and then all cores back to back: the
+        # gain is the median of each round's own ratio, so that the machine's
+        # drift from one round to the next does not enter it.
+        pairs = sorted(one[0] / every[0] for one, every in
+                       zip(results[(title, tools[0][0])], results[(title, ALL_CORES)]))
+        paired_gain = statistics.median(pairs)
         floor = medians(results[(title, "floor")])[0] if (title, "floor") in results else None
         if floor:
             print(f"{title:<40} {'floor (libjpeg-turbo alone)':<30} {floor:8.2f}")
         for index, (name, _) in enumerate(tools):
             wall, cpu, peak = medians(results[(title, name)])
-            ratio = f"{ours[0] / wall:10.2f}" if index else f"{'':10}"
+            ratio = f"{(paired_gain if name == ALL_CORES else ours[0] / wall):10.2f}" if index else f"{'':10}"
             floored = f"{wall / floor:8.2f}" if floor else ""
             if name == ALL_CORES:
-                gain = ours[0] / wall
+                gain = paired_gain
                 need = 1.8 if title.startswith(("one animation", "mixed")) else 1.7
-                verdicts.append((f"{title}: all cores {gain:.2f}x as fast as one worker (at least {need}x)",
+                spread = f"rounds {pairs[0]:.2f}-{pairs[-1]:.2f}"
+                verdicts.append((f"{title}: all cores {gain:.2f}x as fast as one worker ({spread}; at least {need}x)",
                                  gain >= need))
                 if title.startswith("one animation"):
                     verdicts.append((f"{title}: peak memory on all cores {peak / ours[2]:.2f}x one worker's"
