@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 
 namespace zd {
@@ -13,10 +15,37 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Timings to the microsecond: the clock's noise past that is no news, and
-// the shortest form of the rounded number prints without it.
-double ToMicroseconds(double seconds) {
-    return std::round(seconds * 1e6) / 1e6;
+// A timing to the microsecond (the clock's noise past that is no news), as
+// JSON number text: the shortest that reads back as the rounded number, laid
+// out as the JSON library lays out numbers (0.0007, 7e-05, 2.0). The
+// library's own printing gives about one such number in 650 with the
+// float's noise: 0.002877 as 0.0028769999999999998.
+std::string TimingText(double seconds) {
+    const double rounded = std::round(seconds * 1e6) / 1e6;
+    const auto format = rounded != 0 && std::fabs(rounded) < 1e-4 ? std::chars_format::scientific
+                                                                  : std::chars_format::fixed;
+    std::array<char, 64> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), rounded, format);
+    std::string text(digits.data(), end.ptr);
+    if (text.find_first_of(".e") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+// `object`, a dumped JSON object, with `key` and the number `text` added as
+// its last member.
+std::string WithNumber(std::string object, std::string_view key, const std::string& text) {
+    object.pop_back(); // the closing brace
+    if (object.size() > 1) {
+        object += ',';
+    }
+    object += '"';
+    object += key;
+    object += "\":";
+    object += text;
+    object += '}';
+    return object;
 }
 
 std::string Base64(const std::string& bytes) {
@@ -109,8 +138,8 @@ void ReportWriter::fileFinished(const FileOutcome& outcome) {
     if (!outcome.warnings.empty()) {
         PutTexts(line, "warnings", outcome.warnings);
     }
-    line["seconds"] = ToMicroseconds(outcome.seconds);
-    writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+    writeLine(WithNumber(line.dump(-1, ' ', false, Json::error_handler_t::replace), "seconds",
+                         TimingText(outcome.seconds)));
 }
 
 void ReportWriter::leftOut(const Failure& failure) {
@@ -132,11 +161,9 @@ void ReportWriter::writeSummary(int listed, double seconds, int exitStatus) {
     counts["skipped"] = summary_.skipped;
     counts["failed"] = summary_.failed;
     counts["left_out"] = summary_.leftOut;
-    counts["seconds"] = ToMicroseconds(seconds);
-    counts["exit_status"] = exitStatus;
-    Json line;
-    line["summary"] = counts;
-    writeLine(line.dump());
+    std::string counted = WithNumber(counts.dump(), "seconds", TimingText(seconds));
+    counted = WithNumber(std::move(counted), "exit_status", std::to_string(exitStatus));
+    writeLine("{\"summary\":" + counted + "}");
 }
 
 void ReportWriter::watchStarted(const std::string& folder, std::string_view mode, int pollSeconds) {
