@@ -4,15 +4,18 @@
 #  - makes a fresh minimal Debian 12 root with mmdebstrap from the archive
 #    this machine's apt uses, and inside it (chroot) installs the console
 #    package alone with apt, without recommended packages: it must pull no
-#    Qt, report its version, convert the bundled samples and, once man-db is
-#    there, render its man page; then installs the desktop package and takes
+#    Qt, report its version, convert the bundled samples, convert them again
+#    with a text watermark once the recommended font is there (the drawing
+#    libraries are loaded only then) and, once man-db is there, render its
+#    man page; then installs the desktop package and takes
 #    the window's screenshots on the offscreen platform. Only the packages
 #    and the samples are copied in, so a dependency missing from a package
 #    fails here as it would on a user's machine;
 #  - reads the OCI archive back with skopeo, unpacks it, checks that it holds
 #    no Qt and no compiler, and runs its entry point in a chroot of its root
 #    file system as the image's user: with the default arguments (the usage
-#    text), and converting the samples; then as another user (docker run
+#    text), and converting the samples, plain and with a text watermark;
+#    then as another user (docker run
 #    --user) into a folder of that user's, with no runtime folder, leaving
 #    no lock file behind.
 # Usage: scripts/check-packages.sh [DIST_FOLDER]
