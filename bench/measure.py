@@ -4,8 +4,9 @@ libvips, each on one worker, and with ziridudadu on every core, at quality 95
 with 4:4:4 sampling, and prints medians of wall time, CPU time and peak
 memory, our ratio to each peer, each figure as a multiple of the floor
 (libjpeg-turbo alone encoding the same frames, decoded beforehand), the gain
-of all cores over one (the median of each round's pair), and our time per
-frame against the frame count.
+of all cores over one (the median of each round's pair) beside the gain
+the machine itself gives (as many one-worker runs side by side as it has
+cores), and our time per frame against the frame count.
 
 Usage: measure.py PROGRAM CORPUS WORK REPEAT [BENCH_FOLDER]
 BENCH_FOLDER holds bench_encode_floor and bench_vips_convert (the folder of
@@ -24,7 +25,8 @@ PYTHON = "/usr/bin/python3"  # the one python3-pil installs into
 CONVERT = "/usr/bin/convert"  # ImageMagick itself, whatever else is on PATH
 MOGRIFY = "/usr/bin/mogrify"
 JPEG = ["-quality", "95", "-sampling-factor", "4:4:4"]
-ALL_CORES = f"ziridudadu, all {os.cpu_count()} cores"
+CORES = os.cpu_count()
+ALL_CORES = f"ziridudadu, all {CORES} cores"
 
 
 def gifs(folder):
@@ -84,6 +86,28 @@ class Runner:
         with open(timing) as lines:
             user, system, peak_kb = lines.read().split()[-3:]
         return wall, float(user) + float(system), int(peak_kb) / 1024
+
+    def side_by_side(self, command, copies, expected_outputs):
+        """Wall seconds of `copies` runs of `command` started at once, each
+        into a folder of its own: the most a machine of that many cores
+        gives to work that shares nothing."""
+        out = os.path.join(self.work, "out")
+        shutil.rmtree(out, ignore_errors=True)
+        folders = [os.path.join(out, str(k)) for k in range(copies)]
+        for folder in folders:
+            os.makedirs(folder)
+        os.sync()
+        start = time.perf_counter()
+        runs = [subprocess.Popen([part.replace("{out}", folder) for part in command], env=self.env,
+                                 stdout=subprocess.DEVNULL) for folder in folders]
+        if any(run.wait() != 0 for run in runs):
+            sys.exit(f"{command[0]} failed side by side")
+        wall = time.perf_counter() - start
+        for folder in folders:
+            written = sum(len([n for n in names if n.endswith(".jpg")]) for _, _, names in os.walk(folder))
+            if written != expected_outputs:
+                sys.exit(f"{command[0]} wrote {written} JPEG files side by side, not {expected_outputs}")
+        return (wall,)
 
 
 def medians(samples):
@@ -181,6 +205,8 @@ def main():
         for title, outputs, files, tools in sets:
             for name, command in tools:
                 results.setdefault((title, name), []).append(runner.run(command, outputs))
+            results.setdefault((title, "side by side"), []).append(
+                runner.side_by_side(tools[0][1], CORES, outputs))
             if os.access(floor_program, os.X_OK):
                 results.setdefault((title, "floor"), []).append((runner.floor(floor_program, files),))
         for kind, frames, path in series:
@@ -214,6 +240,13 @@ def main():
                 spread = f"rounds {pairs[0]:.2f}-{pairs[-1]:.2f}"
                 verdicts.append((f"{title}: all cores {gain:.2f}x as fast as one worker ({spread}; at least {need}x)",
                                  gain >= need))
+                # What the machine gives: its cores each converting the whole
+                # corpus on one worker, against one such run in the same round.
+                machine = statistics.median(
+                    CORES * one[0] / side[0]
+                    for one, side in zip(results[(title, tools[0][0])], results[(title, "side by side")]))
+                verdicts.append((f"{title}: {CORES} one-worker runs side by side {machine:.2f}x one"
+                                 f" (the machine's own gain); all cores reach {gain / machine:.0%} of it", None))
                 if title.startswith("one animation"):
                     verdicts.append((f"{title}: peak memory on all cores {peak / ours[2]:.2f}x one worker's"
                                      " (at most 2x)", peak <= 2 * ours[2]))
@@ -237,6 +270,12 @@ def main():
         if floor:
             # Where the time goes besides encoding: decoding, composing, writing.
             most = 1.6 if title.startswith("static") else 1.2
+            long_title = next((t for t, _, _, _ in sets if t.startswith("one animation")), None)
+            if title.startswith("mixed") and (long_title, "floor") in results:
+                # The animation's share of the floor is held to 1.2x, the
+                # stills' share to 1.6x.
+                long_floor = medians(results[(long_title, "floor")])[0]
+                most = round((1.2 * long_floor + 1.6 * max(floor - long_floor, 0)) / floor, 2)
             verdicts.append((f"{title}: one worker {ours[0] / floor:.2f}x the floor (expected at most {most}x)",
                              ours[0] <= most * floor))
         print()
@@ -257,7 +296,7 @@ def main():
 
     print("\nTargets")
     for text, met in verdicts:
-        print(f"  {'met    ' if met else 'MISSED '} {text}")
+        print(f"  {'note   ' if met is None else 'met    ' if met else 'MISSED '} {text}")
 
 
 if __name__ == "__main__":
