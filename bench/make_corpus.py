@@ -8,6 +8,8 @@ series/     one animation at 25, 50, 100, 200 and 400 frames, each with
             full-canvas frames (full-NNN.gif) and optimised (sub-NNN.gif)
 long/       one 600-frame 320x240 animation, optimised as anim/ is
 mixed/      that animation and the first 80 pictures of static/ (links)
+preview/    one 2,000-frame 320x240 animation whose frames each redraw a
+            small tile, for the preview's frame slider
 
 Frames are drawn and encoded with Pillow from seeded random numbers.
 Usage: make_corpus.py FOLDER
@@ -16,6 +18,7 @@ Usage: make_corpus.py FOLDER
 import io
 import os
 import random
+import struct
 import subprocess
 import sys
 
@@ -161,6 +164,26 @@ def write_animation(animation, frames, full_path, sub_path=None):
         subprocess.run([CONVERT, full_path, "-layers", "Optimize", sub_path], check=True)
 
 
+def write_tiles(animation, frames, path):
+    """Each frame after the first redraws one 64x48 tile of the screen, the
+    tiles in turn, left in place over the others: as a screen recorder
+    writes small changes, no frame shows without those before it."""
+    first = animation.frame(0)
+    screen, block = image_block(first)
+    control = b"\x21\xF9\x04\x04\x04\x00\x00\x00"  # leave in place, 40 ms
+    parts = [b"GIF89a" + screen, b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", control, block]
+    width, height = first.size
+    tiles = [(x, y) for y in range(0, height, 48) for x in range(0, width, 64)]
+    for i in range(1, frames):
+        x, y = tiles[i % len(tiles)]
+        tile_screen, block = image_block(animation.frame(i).crop((x, y, x + 64, y + 48)))
+        assert tile_screen[4:] == screen[4:]  # one palette throughout
+        # The descriptor's left and top: where the tile lies.
+        parts += [control, block[:1] + struct.pack("<HH", x, y) + block[5:]]
+    with open(path, "wb") as out:
+        out.write(b"".join(parts) + b"\x3B")
+
+
 def main():
     folder = sys.argv[1]
     write_static(os.path.join(folder, "static"))
@@ -181,6 +204,9 @@ def main():
     for index in range(80):
         name = f"static-{index:03d}.gif"
         os.link(os.path.join(folder, "static", name), os.path.join(mixed, name))
+    preview = os.path.join(folder, "preview")
+    os.makedirs(preview, exist_ok=True)
+    write_tiles(Animation(5000), 2000, os.path.join(preview, "anim-2000.gif"))
     series = os.path.join(folder, "series")
     os.makedirs(series, exist_ok=True)
     animation = Animation(3000)

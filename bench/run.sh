@@ -3,7 +3,7 @@
 # libvips) and the floor (libjpeg-turbo alone encoding the decoded frames):
 # builds the program, generates the corpus (once; kept in build/bench/corpus
 # until make_corpus.py changes), converts it with each tool and prints the
-# figures. Not a test: CI does not run it. REPEAT=n sets the runs per figure,
+# figures, then times the preview on a long animation. Not a test: CI does not run it. REPEAT=n sets the runs per figure,
 # BUILD=dir the build folder (build by default).
 set -eu
 cd "$(dirname "$0")/.."
@@ -20,7 +20,8 @@ if [ ! -x /usr/bin/mogrify ] || [ ! -x /usr/bin/time ] || ! /usr/bin/python3 -c 
 fi
 build=${BUILD:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZD_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target ziridudadu bench_count_lines bench_encode_floor bench_vips_convert
+cmake --build "$build" --target ziridudadu bench_count_lines bench_encode_floor bench_vips_convert \
+    bench_preview_seek
 
 corpus=$build/bench/corpus
 stamp=$(sha256sum bench/make_corpus.py | cut -c1-64)
@@ -32,3 +33,6 @@ if [ "$(cat "$corpus/stamp" 2>/dev/null)" != "$stamp" ]; then
     mv "$corpus.new" "$corpus"
 fi
 /usr/bin/python3 bench/measure.py "$build/ziridudadu" "$corpus" "$build/bench/work" "${REPEAT:-5}"
+echo
+echo "The preview, a frame of a 2,000-frame animation (engine side: the job, the frame, its JPEG):"
+"$build/bench_preview_seek" "$corpus/preview/anim-2000.gif"
