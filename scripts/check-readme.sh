@@ -7,6 +7,7 @@
 #                             README; then the installed program reports its
 #                             version, converts the samples and has its man page
 #   check-readme.sh demo      ./scripts/demo.sh; it must write a JPEG a frame
+#   check-readme.sh test      ./scripts/test.sh: every test, the window's too
 # Only the repository's tracked files go into the root, as in a clean clone.
 # Prints the packages installed in the root before and after, and the time the
 # recipe or the demo took (downloads included).
@@ -19,8 +20,8 @@ expected_jpegs=21
 
 case $what in
 console) ./scripts/readme-recipe.sh >/dev/null ;;
-demo) ;;
-*) echo "usage: check-readme.sh console|demo" >&2; exit 2 ;;
+demo | test) ;;
+*) echo "usage: check-readme.sh console|demo|test" >&2; exit 2 ;;
 esac
 if ! command -v mmdebstrap >/dev/null; then
     apt-get update -q
@@ -45,9 +46,12 @@ started=\$(date +%s)
 if [ $what = console ]; then
     echo "== in the root: the README's console-only recipe"
     sh -eux ../recipe.sh
-else
+elif [ $what = demo ]; then
     echo "== in the root: ./scripts/demo.sh"
     ./scripts/demo.sh
+else
+    echo "== in the root: ./scripts/test.sh"
+    ./scripts/test.sh
 fi
 took=\$((\$(date +%s) - started))
 after=\$(count_packages)
@@ -63,7 +67,7 @@ if [ $what = console ]; then
         echo "the console-only recipe installed Qt" >&2
         exit 1
     fi
-else
+elif [ $what = demo ]; then
     test "\$(count_jpegs out/samples)" -eq $expected_jpegs
 fi
 echo "== $what: \$before packages before, \$after after (\$((after - before)) added)," \
