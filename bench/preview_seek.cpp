@@ -22,15 +22,31 @@ namespace {
 
 struct Timed {
     double milliseconds = 0;
-    bool ok = false;
+    zd::PreviewResult preview;
 };
 
 Timed Request(const zd::ConversionSettings& settings, const std::string& path, int frame) {
     const auto start = std::chrono::steady_clock::now();
+    Timed timed;
     zd::PreparedJob prepared = zd::PrepareJob(settings, {"/", settings.output.format});
-    const bool ok = prepared.job && zd::PreviewFrame(*prepared.job, path, frame).status.ok();
+    if (prepared.job) {
+        timed.preview = zd::PreviewFrame(*prepared.job, path, frame);
+    } else {
+        timed.preview.status =
+            zd::Failure{zd::FailureCode::InternalError, path, "the default settings make no job"};
+    }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    return {took.count(), ok};
+    timed.milliseconds = took.count();
+    return timed;
+}
+
+// The request's time, or -1 with the reason on standard error.
+double Milliseconds(const Timed& timed, const std::string& path) {
+    if (!timed.preview.status.ok()) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), timed.preview.reason().c_str());
+        return -1;
+    }
+    return timed.milliseconds;
 }
 
 // Median, 95th percentile and slowest of `times`, in place.
@@ -55,44 +71,31 @@ int main(int argc, char** argv) {
     zd::BuildFormatTables();
     const zd::ConversionSettings settings = zd::DefaultSettings(false).conversion;
 
-    zd::PreparedJob prepared = zd::PrepareJob(settings, {"/", settings.output.format});
-    if (!prepared.job) {
-        std::fprintf(stderr, "the default settings make no job\n");
+    const Timed last = Request(settings, path, 1 << 30);
+    if (Milliseconds(last, path) < 0) {
         return 1;
     }
-    const auto start = std::chrono::steady_clock::now();
-    const zd::PreviewResult last = zd::PreviewFrame(*prepared.job, path, 1 << 30);
-    const std::chrono::duration<double, std::milli> opening =
-        std::chrono::steady_clock::now() - start;
-    if (!last.status.ok()) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), last.reason().c_str());
-        return 1;
-    }
-    const int count = last.frameCount;
-    std::printf("%d frames %dx%d; opened at frame %d in %.1f ms\n", count, last.inputWidth,
-                last.inputHeight, last.frameIndex + 1, opening.count());
+    const int count = last.preview.frameCount;
+    std::printf("%d frames %dx%d; opened at frame %d in %.1f ms\n", count, last.preview.inputWidth,
+                last.preview.inputHeight, last.preview.frameIndex + 1, last.milliseconds);
 
     std::mt19937 random(36);
     std::uniform_int_distribution<int> anywhere(0, count - 1);
     std::vector<double> stopped;
     for (int i = 0; i < stops; ++i) {
-        const Timed timed = Request(settings, path, anywhere(random));
-        if (!timed.ok) {
-            std::fprintf(stderr, "a frame failed\n");
+        stopped.push_back(Milliseconds(Request(settings, path, anywhere(random)), path));
+        if (stopped.back() < 0) {
             return 1;
         }
-        stopped.push_back(timed.milliseconds);
     }
     Print("the slider stopping anywhere", stopped);
 
     std::vector<double> dragged;
     for (int frame = count / 3; frame < count / 3 + 100 && frame < count; ++frame) {
-        const Timed timed = Request(settings, path, frame);
-        if (!timed.ok) {
-            std::fprintf(stderr, "a frame failed\n");
+        dragged.push_back(Milliseconds(Request(settings, path, frame), path));
+        if (dragged.back() < 0) {
             return 1;
         }
-        dragged.push_back(timed.milliseconds);
     }
     Print("a drag, frame after frame", dragged);
     return 0;
